@@ -1,0 +1,52 @@
+/* The exports of the zyldsign digital-signature module. Usable from C and C++. */
+#ifndef ZYLDSIGN_API_EXPORTS_H
+#define ZYLDSIGN_API_EXPORTS_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+typedef wchar_t ZYLD_WCHAR;
+#define ZYLD_EXPORT __declspec(dllexport)
+#else
+#if defined(__cplusplus)
+typedef char16_t ZYLD_WCHAR;
+#else
+#include <uchar.h>
+typedef char16_t ZYLD_WCHAR;
+#endif
+#define ZYLD_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Key usage bits of ZYLDCREATE; none of them set gives all three. */
+#define ZYLD_USAGE_DIGITAL_SIGNATURE 1u
+#define ZYLD_USAGE_KEY_ENCIPHERMENT 2u
+#define ZYLD_USAGE_NON_REPUDIATION 4u
+
+/* Creates a self-signed digital ID (a password-protected PKCS#12 file) at path.
+ * keyStrength 1 gives a 2048-bit RSA key, any other value 1024 bits.
+ * Returns 0 when created; -1 when path or password is null or empty or the creation failed;
+ * -2 on an unexpected error. A failure leaves whatever stood at path as it was. */
+ZYLD_EXPORT int32_t ZYLDCREATE(const ZYLD_WCHAR* path, const ZYLD_WCHAR* password,
+                               const ZYLD_WCHAR* commonName, const ZYLD_WCHAR* country,
+                               const ZYLD_WCHAR* organization, const ZYLD_WCHAR* orgUnit,
+                               const ZYLD_WCHAR* email, int32_t keyStrength, uint32_t usage);
+
+/* Returns 1 when the password opens the digital ID at idPath, else 0; -2 when idPath is null
+ * or empty, -1 when password is; -3 on an unexpected error. */
+ZYLD_EXPORT int32_t ZYLDVALIDATE(const ZYLD_WCHAR* idPath, const ZYLD_WCHAR* password);
+
+/* Writes the certificate of the digital ID at idPath to certPath in DER form. Returns 1 when
+ * written, else 0 (certPath untouched); -3 when certPath is null or empty, -2 when idPath is,
+ * -1 when password is; -3 on an unexpected error. */
+ZYLD_EXPORT int32_t ZYLDEXPORT(const ZYLD_WCHAR* certPath, const ZYLD_WCHAR* idPath,
+                               const ZYLD_WCHAR* password);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZYLDSIGN_API_EXPORTS_H */

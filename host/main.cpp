@@ -1,0 +1,44 @@
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "host/commands.h"
+
+namespace {
+
+const char* kHelp =
+    "usage: zyldsign COMMAND [options] ...\n"
+    "A small host of the zyldsign digital-signature module.\n"
+    "Commands:\n"
+    "  create     create a self-signed digital ID\n"
+    "  validate   tell whether a password opens a digital ID\n"
+    "  export     write a digital ID's certificate to a DER file\n"
+    "Run 'zyldsign COMMAND --help' for a command's options. Passwords are asked for at the\n"
+    "terminal, or read from standard input with --password-stdin; never from the command line.\n"
+    "Exit codes: 0 done, 1 refused (wrong password, creation failed), 2 usage error,\n"
+    "3 module not loadable or unexpected error.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zyld::host;
+    const std::map<std::string, int (*)(const Arguments&)> commands{
+        {"create", RunCreate}, {"validate", RunValidate}, {"export", RunExport}};
+    const Arguments args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::cout << kHelp;
+        return args.empty() ? kExitUsage : kExitOk;
+    }
+    const auto command = commands.find(args[0]);
+    if (command == commands.end()) {
+        std::cerr << "zyldsign: unknown command '" << args[0] << "'\n" << kHelp;
+        return kExitUsage;
+    }
+    try {
+        return command->second(Arguments(args.begin() + 1, args.end()));
+    } catch (const std::exception& error) {
+        std::cerr << "zyldsign: " << error.what() << "\n";
+        return kExitInternal;
+    }
+}

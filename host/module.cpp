@@ -1,0 +1,51 @@
+#include "host/module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace zyld::host {
+namespace {
+
+std::string LibraryPath() {
+    if (const char* path = std::getenv("ZYLDSIGN_LIBRARY")) return path;
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return "libzyldsign.so";
+    std::string folder(self, static_cast<std::size_t>(length));
+    folder.erase(folder.rfind('/') + 1);
+    return folder + "libzyldsign.so";
+}
+
+std::string LoaderError() {
+    const char* message = ::dlerror();
+    return message != nullptr ? message : "unknown loader error";
+}
+
+template <class Function>
+Function Resolve(void* handle, const char* name) {
+    void* symbol = ::dlsym(handle, name);
+    if (symbol == nullptr) throw std::runtime_error(LoaderError());
+    return reinterpret_cast<Function>(symbol);
+}
+
+}  // namespace
+
+Module::Module() : m_handle(::dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    if (m_handle == nullptr) throw std::runtime_error(LoaderError());
+    try {
+        create = Resolve<decltype(create)>(m_handle, "ZYLDCREATE");
+        validate = Resolve<decltype(validate)>(m_handle, "ZYLDVALIDATE");
+        exportCertificate = Resolve<decltype(exportCertificate)>(m_handle, "ZYLDEXPORT");
+    } catch (...) {
+        ::dlclose(m_handle);
+        throw;
+    }
+}
+
+Module::~Module() { ::dlclose(m_handle); }
+
+}  // namespace zyld::host

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "api/exports.h"
+
+namespace zyld::host {
+
+// The module, loaded at run time as any host loads it.
+class Module {
+public:
+    // Loads ZYLDSIGN_LIBRARY when set, else libzyldsign.so beside this program. Throws
+    // std::runtime_error with the loader's message when it cannot.
+    Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+    ~Module();
+
+    decltype(&ZYLDCREATE) create;
+    decltype(&ZYLDVALIDATE) validate;
+    decltype(&ZYLDEXPORT) exportCertificate;
+
+private:
+    void* m_handle;
+};
+
+}  // namespace zyld::host

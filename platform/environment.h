@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/wide_string.h"
+
+namespace zyld::platform {
+
+// A variable of the process environment; nothing when it is unset.
+std::optional<std::string> GetEnvironmentVariable(const char* name);
+
+// Sets a variable of the process environment, inherited by every process started later.
+bool SetEnvironmentVariable(const char* name, const WString& value);
+
+}  // namespace zyld::platform

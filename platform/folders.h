@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/wide_string.h"
+
+namespace zyld::platform {
+
+// The user's application-data folder, created if missing; nothing when the user has no
+// usable home. No trailing separator.
+std::optional<WString> AppDataFolder();
+
+// The user's temporary folder: a real folder that only the user can enter. Nothing when no such
+// folder exists or can be made. No trailing separator.
+std::optional<WString> UserTempFolder();
+
+}  // namespace zyld::platform

@@ -1,0 +1,30 @@
+#include "platform/registry.h"
+
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/posix/registry_export.h"
+#include "platform/text.h"
+
+namespace zyld::platform {
+namespace {
+
+// Without ZYLDSIGN_REGISTRY the machine's registry is this export file.
+constexpr const char* kDefaultRegistryFile = "/etc/zyldsign/registry.reg";
+
+WString RootName(RegistryRoot root) {
+    return root == RegistryRoot::LocalMachine ? u"HKEY_LOCAL_MACHINE" : u"HKEY_CURRENT_USER";
+}
+
+}  // namespace
+
+std::optional<RegistryValue> ReadRegistryValue(RegistryRoot root, WStringView keyPath,
+                                               WStringView valueName) {
+    const std::string file =
+        GetEnvironmentVariable("ZYLDSIGN_REGISTRY").value_or(kDefaultRegistryFile);
+    const auto bytes = ReadWholeFile(FromNarrow(file));
+    if (!bytes) return std::nullopt;
+    const WString fullKey = RootName(root) + u"\\" + WString(keyPath);
+    return posix::FindExportedValue(posix::DecodeExportFile(*bytes), fullKey, valueName);
+}
+
+}  // namespace zyld::platform

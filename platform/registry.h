@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/wide_string.h"
+
+namespace zyld::platform {
+
+enum class RegistryRoot { LocalMachine, CurrentUser };
+
+enum class RegistryType { String, ExpandString, Number, Binary, MultiString };
+
+struct RegistryValue {
+    RegistryType type;
+    WString text;  // the text of a string type, as stored (not expanded); empty otherwise
+};
+
+// Reads one value of a key; nothing when the key or the value is missing. Key paths use the
+// registry's own backslash whatever the platform's path separator.
+std::optional<RegistryValue> ReadRegistryValue(RegistryRoot root, WStringView keyPath,
+                                               WStringView valueName);
+
+}  // namespace zyld::platform

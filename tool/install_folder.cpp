@@ -1,0 +1,43 @@
+#include "tool/install_folder.h"
+
+#include "platform/paths.h"
+#include "tool/workspace_names.h"
+
+namespace zyld {
+
+bool GetInstallFolder(WString& folder, std::size_t count) {
+    return ReadInstallValue(folder, count, u"ProgramPath32") ||
+           ReadInstallValue(folder, count, u"ProgramPath");
+}
+
+bool ReadInstallValue(WString& folder, std::size_t count, WStringView valueName) {
+    const WString keyPath =
+        u"Software\\" + WString(kMakerFolderName) + u"\\" + WString(kProductName);
+    if (!ReadRegistryString(platform::RegistryRoot::LocalMachine, keyPath, valueName, folder,
+                            count) ||
+        folder.empty()) {
+        return false;
+    }
+    if (!platform::EndsWithSeparator(folder)) {
+        if (folder.size() + 2 <= count) {
+            folder += platform::kPathSeparator;
+        } else {
+            folder.back() = platform::kPathSeparator;
+        }
+    }
+    return true;
+}
+
+bool ReadRegistryString(platform::RegistryRoot root, WStringView keyPath, WStringView valueName,
+                        WString& text, std::size_t count) {
+    if (count == 0) return false;
+    const auto value = platform::ReadRegistryValue(root, keyPath, valueName);
+    if (!value || (value->type != platform::RegistryType::String &&
+                   value->type != platform::RegistryType::ExpandString)) {
+        return false;
+    }
+    text = value->text.substr(0, count - 1);
+    return true;
+}
+
+}  // namespace zyld

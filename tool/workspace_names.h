@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/wide_string.h"
+
+namespace zyld {
+
+// Folder names shared by the tool's workspace and the digital ID store.
+inline constexpr WStringView kMakerFolderName = u"ZYL Technologies";
+inline constexpr WStringView kProductName = u"Ostrafel7";
+inline constexpr WStringView kStoreFolderName = u"DigitalID";
+inline constexpr WStringView kToolSubfolderName = u"Security";
+
+}  // namespace zyld
