@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/wide_string.h"
+
+namespace zyld::test {
+
+namespace fs = std::filesystem;
+
+// Gives a test its own home, application-data, runtime and temporary folders and its own
+// registry file, never the user's. The environment it changed is put back when it ends.
+class Sandbox {
+public:
+    Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+    ~Sandbox();
+
+    const fs::path& root() const { return m_root; }
+    fs::path Home() const { return m_root / "home"; }
+    fs::path DataHome() const { return m_root / "data"; }
+    fs::path Runtime() const { return m_root / "runtime"; }
+    fs::path RegistryFile() const { return m_root / "registry.reg"; }
+    fs::path InstallFolder() const { return m_root / "install"; }
+    // The digital ID store and the module's temporary folder under this sandbox.
+    fs::path StoreFolder() const;
+    fs::path TempFolder() const;
+
+    // Files left in the module's temporary folder.
+    std::vector<fs::path> TempFiles() const;
+
+    // Registers an installation whose Security folder holds the real tool.
+    void InstallRealTool();
+    // Registers an installation whose Security folder holds the test suite's fake tool.
+    void InstallFakeTool();
+    // Writes the registry file: the host's key with these string values.
+    void RegisterValues(const std::map<std::string, std::string>& values);
+    void WriteRegistry(const std::string& text);
+
+    // Sets a variable for the rest of the test.
+    void SetEnv(const char* name, const std::string& value);
+    void UnsetEnv(const char* name);
+
+private:
+    void Remember(const char* name);
+    void InstallTool(const fs::path& program);
+
+    fs::path m_root;
+    std::map<std::string, std::optional<std::string>> m_savedEnv;
+};
+
+WString W(const std::string& utf8);
+std::string Utf8(const WString& text);
+
+std::string ReadFile(const fs::path& path);
+void WriteFile(const fs::path& path, const std::string& bytes);
+
+// Runs the real tool with these arguments (and this standard input); true when it ended.
+bool RunRealTool(const std::vector<std::string>& args, const std::string& input = {});
+
+// Path of the real tool and of the fake one.
+std::string RealToolPath();
+std::string FakeToolPath();
+
+}  // namespace zyld::test
