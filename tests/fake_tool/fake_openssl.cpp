@@ -1,6 +1,6 @@
 // Stands in for the openssl program in tests. Driven by the environment it inherits:
 //   ZYLD_FAKE_LOG      append a record of this run (arguments, environment, open descriptors,
-//                      working folder, standard input) to this file
+//                      blocked and ignored signals, working folder, standard input) to this file
 //   ZYLD_FAKE_HANG     subcommand that never ends
 //   ZYLD_FAKE_FAIL     subcommand that exits at once without output
 //   ZYLD_FAKE_PARTIAL  subcommand that writes a few bytes to its -out file and exits
@@ -60,6 +60,15 @@ void Record(int argc, char** argv, const std::string& input) {
             }
         }
         ::closedir(fds);
+    }
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            if (std::strncmp(line, "SigBlk:", 7) == 0 || std::strncmp(line, "SigIgn:", 7) == 0) {
+                std::fprintf(out, "signals %s", line);
+            }
+        }
+        std::fclose(status);
     }
     char cwd[4096];
     std::fprintf(out, "cwd %s\n", ::getcwd(cwd, sizeof cwd) ? cwd : "?");

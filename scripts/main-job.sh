@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Sets everything up, builds zyldsign and runs its main job with the zyldsign host program:
+# creates a digital ID in the user's store, checks its password and exports its certificate.
+# The password is asked for at the terminal; it is never built in.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh release
+
+host=build/release/bin/zyldsign
+store="${XDG_DATA_HOME:-$HOME/.local/share}/ZYL Technologies/DigitalID"
+name="${ZYLDSIGN_NAME:-$(id -un)}"
+mkdir -p "$store/Certs"
+
+# The first free file name of the store's sequence: NAME, NAME01 ... NAME99.
+base="$name"
+for i in $(seq 1 99); do
+    [ -e "$store/$base.pfx" ] || break
+    base=$(printf '%s%02d' "$name" "$i")
+done
+id_file="$store/$base.pfx"
+cert_file="$store/Certs/$base.cer"
+
+if [ ! -t 0 ]; then
+    echo "main job: a terminal is needed to ask for the new digital ID's password" >&2
+    exit 2
+fi
+read -rsp "Password for the new digital ID of \"$name\": " password; echo
+read -rsp "The same password again: " again; echo
+if [ -z "$password" ] || [ "$password" != "$again" ]; then
+    echo "main job: the passwords are empty or do not match" >&2
+    exit 2
+fi
+
+printf '%s\n' "$password" |
+    "$host" create --password-stdin --name "$name" --key-bits 2048 "$id_file"
+printf '%s\n' "$password" | "$host" validate --password-stdin "$id_file"
+printf '%s\n' "$password" | "$host" export --password-stdin "$id_file" "$cert_file"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets everything up and runs the whole test suite: the release build and the
+# AddressSanitizer + UndefinedBehaviorSanitizer build, each with all of its tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+for preset in release asan; do
+    echo "== $preset build"
+    bash scripts/build.sh "$preset"
+    echo "== $preset tests"
+    ctest --preset "$preset"
+done

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zyld::test {
+
+// One run of the fake tool as it recorded it.
+struct ToolRun {
+    std::string subcommand;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::vector<int> extraFds;          // descriptors above 2
+    std::vector<std::string> signals;   // "SigBlk: ..." and "SigIgn: ..." of the child
+    std::string cwd;
+    std::string input;
+};
+
+std::vector<ToolRun> ReadToolLog(const std::filesystem::path& log);
+
+// True when text appears in any argument or environment entry of any run.
+bool AppearsOnCommandLineOrEnvironment(const std::vector<ToolRun>& runs, const std::string& text);
+
+}  // namespace zyld::test
