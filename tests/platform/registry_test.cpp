@@ -30,6 +30,8 @@ struct RegistryCase {
     WString text;
 };
 
+void PrintTo(const RegistryCase& c, std::ostream* os) { *os << c.name; }
+
 class RegistryFileRead : public testing::TestWithParam<RegistryCase> {};
 
 TEST_P(RegistryFileRead, FindsTheValue) {

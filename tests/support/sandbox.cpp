@@ -19,6 +19,7 @@ Sandbox::Sandbox() {
     fs::create_directories(Home());
     fs::create_directories(DataHome());
     fs::create_directories(Runtime());
+    fs::create_directories(m_root / "tmp");
     fs::permissions(Runtime(), fs::perms::owner_all, fs::perm_options::replace);
     SetEnv("HOME", Home().string());
     SetEnv("XDG_DATA_HOME", DataHome().string());
@@ -102,6 +103,14 @@ void Sandbox::UnsetEnv(const char* name) {
 WString W(const std::string& utf8) { return platform::FromUtf8(utf8); }
 
 std::string Utf8(const WString& text) { return platform::ToUtf8(text); }
+
+std::vector<fs::path> StagedFilesIn(const fs::path& folder) {
+    std::vector<fs::path> staged;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("ZYQ", 0) == 0) staged.push_back(entry.path());
+    }
+    return staged;
+}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -57,6 +57,9 @@ private:
 WString W(const std::string& utf8);
 std::string Utf8(const WString& text);
 
+// Files the module builds beside a destination before moving them into place.
+std::vector<fs::path> StagedFilesIn(const fs::path& folder);
+
 std::string ReadFile(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& bytes);
 

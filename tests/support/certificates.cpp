@@ -1,0 +1,82 @@
+#include "tests/support/certificates.h"
+
+#include <sstream>
+
+#include "tests/support/sandbox.h"
+
+namespace zyld::test {
+namespace {
+
+fs::path Scratch(const fs::path& beside, const char* name) {
+    return beside.parent_path() / (beside.filename().string() + name);
+}
+
+std::string ReadAndRemove(const fs::path& file) {
+    std::string content = ReadFile(file);
+    fs::remove(file);
+    return content;
+}
+
+}  // namespace
+
+std::string CertificatePem(const fs::path& id, const std::string& password) {
+    const fs::path pem = Scratch(id, ".check.pem");
+    RunRealTool({"pkcs12", "-in", id.string(), "-nokeys", "-passin", "stdin", "-out", pem.string()},
+                password + "\n");
+    return ReadAndRemove(pem);
+}
+
+std::string CertificateDer(const fs::path& id, const std::string& password) {
+    const fs::path pem = Scratch(id, ".check.pem");
+    const fs::path der = Scratch(id, ".check.der");
+    WriteFile(pem, CertificatePem(id, password));
+    RunRealTool({"x509", "-in", pem.string(), "-outform", "DER", "-out", der.string()});
+    fs::remove(pem);
+    return ReadAndRemove(der);
+}
+
+std::string CertificateText(const fs::path& id, const std::string& password) {
+    const fs::path pem = Scratch(id, ".check.pem");
+    const fs::path text = Scratch(id, ".check.txt");
+    WriteFile(pem, CertificatePem(id, password));
+    RunRealTool({"x509", "-in", pem.string(), "-noout", "-text", "-out", text.string()});
+    fs::remove(pem);
+    return ReadAndRemove(text);
+}
+
+std::map<std::string, std::string> CertificateSubject(const fs::path& id,
+                                                      const std::string& password) {
+    const fs::path pem = Scratch(id, ".check.pem");
+    const fs::path text = Scratch(id, ".check.txt");
+    WriteFile(pem, CertificatePem(id, password));
+    RunRealTool({"x509", "-in", pem.string(), "-noout", "-subject", "-out", text.string(),
+                 "-nameopt", "sep_multiline,utf8,-esc_msb,-esc_2253,sname,space_eq"});
+    fs::remove(pem);
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(ReadAndRemove(text));
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find(" = ");
+        if (equals == std::string::npos) continue;
+        const auto start = line.find_first_not_of(' ');
+        fields[line.substr(start, equals - start)] = line.substr(equals + 3);
+    }
+    return fields;
+}
+
+void MakeKeyAndCertificate(const fs::path& key, const fs::path& cert, const std::string& subject) {
+    RunRealTool({"req", "-x509", "-newkey", "rsa:1024", "-nodes", "-keyout", key.string(), "-out",
+                 cert.string(), "-subj", subject, "-days", "30"});
+}
+
+void MakeLegacyId(const fs::path& id, const std::string& password) {
+    const fs::path key = Scratch(id, ".key");
+    const fs::path cert = Scratch(id, ".crt");
+    MakeKeyAndCertificate(key, cert, "/CN=Legacy Holder");
+    RunRealTool({"pkcs12", "-export", "-legacy", "-in", cert.string(), "-inkey", key.string(),
+                 "-out", id.string(), "-passout", "stdin"},
+                password + "\n");
+    fs::remove(key);
+    fs::remove(cert);
+}
+
+}  // namespace zyld::test
