@@ -1,0 +1,104 @@
+#include "store/certificate_details.h"
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "store/details_text.h"
+#include "tool/run_process.h"
+#include "tool/temp_file.h"
+
+namespace zyld {
+namespace {
+
+// The tool writes only the issuer, validity and subject lines, names on one line each with
+// non-ASCII bytes as hexadecimal escapes.
+std::vector<WString> DetailsCommand(const COpenSsl& openSsl, const WString& textPath,
+                                    const WString& certPath) {
+    return openSsl.ToolCommand(
+        {u"x509", u"-out", textPath, u"-in", certPath, u"-text", u"-nameopt", u"oneline,utf8",
+         u"-certopt",
+         u"no_header,no_serial,no_sigdump,no_signame,no_extensions,no_version,no_pubkey", u"-noout",
+         u"-inform", u"DER"});
+}
+
+void ReadDetailsFile(const WString& textPath, WString& subject, WString& issuer, WString& expires) {
+    const auto text = platform::ReadWholeFile(textPath);
+    if (text)
+        ParseCertificateText(*text, subject, issuer, expires);
+}
+
+// How many tool runs overlap: enough to keep every processor busy while others start or wait
+// for the disk, few enough that a long listing never floods the machine with processes.
+std::size_t OverlappingRuns() {
+    const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
+    return 2 * processors;
+}
+
+void ReadBatch(const COpenSsl& openSsl, const WString& storeFolder,
+               std::span<const WString> certPaths, std::span<CertificateDetails> details) {
+    std::vector<TempFile> texts;
+    std::vector<std::size_t> owners;
+    std::vector<platform::ChildRequest> requests;
+    for (std::size_t i = 0; i < certPaths.size(); ++i) {
+        auto text = TempFile::Make();
+        if (!text)
+            continue;
+        requests.push_back({DetailsCommand(openSsl, text->path(), certPaths[i]), storeFolder,
+                            kToolRunLimitMs, std::nullopt});
+        owners.push_back(i);
+        texts.push_back(std::move(*text));
+    }
+    const auto outcomes = platform::RunChildren(requests);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (outcomes[k] != platform::ChildOutcome::Ended)
+            continue;
+        CertificateDetails& row = details[owners[k]];
+        try {
+            ReadDetailsFile(texts[k].path(), row.subject, row.issuer, row.expires);
+        } catch (...) {
+            // A fault while reading leaves what this row had found so far.
+        }
+    }
+}
+
+}  // namespace
+
+void ReadCertificateDetails(const COpenSsl& openSsl, const WString& storeFolder,
+                            const WString& certPath, WString& subject, WString& issuer,
+                            WString& expires) {
+    try {
+        const auto text = TempFile::Make();
+        if (!text)
+            return;
+        // A run killed at its limit may have left half its output: only a finished run counts.
+        if (!RunProcess(DetailsCommand(openSsl, text->path(), certPath), storeFolder,
+                        kToolRunLimitMs, std::nullopt)) {
+            return;
+        }
+        ReadDetailsFile(text->path(), subject, issuer, expires);
+    } catch (...) {
+        // The outputs keep what was assigned before the fault; the file is removed all the same.
+    }
+}
+
+std::vector<CertificateDetails> ReadCertificateDetails(const COpenSsl& openSsl,
+                                                       const WString& storeFolder,
+                                                       std::span<const WString> certPaths) {
+    std::vector<CertificateDetails> details(certPaths.size());
+    const std::size_t batch = OverlappingRuns();
+    for (std::size_t start = 0; start < certPaths.size(); start += batch) {
+        const std::size_t count = std::min(batch, certPaths.size() - start);
+        try {
+            ReadBatch(openSsl, storeFolder, certPaths.subspan(start, count),
+                      std::span(details).subspan(start, count));
+        } catch (...) {
+            // Rows of a batch that could not be run stay empty; the next batch still runs.
+        }
+    }
+    return details;
+}
+
+}  // namespace zyld

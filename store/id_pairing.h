@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/wide_string.h"
+
+namespace zyld {
+
+// Name of the sub-folder that holds the certificates of the digital IDs beside it.
+inline constexpr WStringView kCertsFolderName = u"Certs";
+
+// The certificate of the digital ID F/B.E (B = the file name up to its last dot): F/Certs/B.cer.
+// Text work only; x.pfx and x.p12 share one certificate.
+WString GetCertPath(const WString& idPath);
+
+// A file counts as a digital ID when its name holds ".pfx" or ".p12", exactly in that case,
+// anywhere: a.pfx.bak does, ID.PFX does not.
+bool IsDigitalIdFile(const WString& path);
+
+}  // namespace zyld

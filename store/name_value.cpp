@@ -1,0 +1,76 @@
+#include "store/name_value.h"
+
+#include <string>
+
+#include "platform/text.h"
+
+namespace zyld {
+namespace {
+
+// The value of one hexadecimal digit; other bytes add nothing and shift nothing.
+void AccumulateHexDigit(unsigned& accumulator, char digit) {
+    if (digit >= 'a' && digit <= 'z')
+        digit = static_cast<char>(digit - 'a' + 'A');
+    if (digit >= '0' && digit <= '9') {
+        accumulator = accumulator * 16 + static_cast<unsigned>(digit - '0');
+    } else if (digit >= 'A' && digit <= 'F') {
+        accumulator = accumulator * 16 + static_cast<unsigned>(digit - 'A' + 10);
+    }
+}
+
+std::string UnescapeHexBytes(std::string_view value) {
+    std::string bytes;
+    bytes.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\') {
+            bytes += value[i];
+        } else if (i + 2 < value.size()) {
+            unsigned accumulator = 0;
+            AccumulateHexDigit(accumulator, value[i + 1]);
+            AccumulateHexDigit(accumulator, value[i + 2]);
+            bytes += static_cast<char>(accumulator & 0xFF);
+            i += 2;
+        }
+    }
+    return bytes;
+}
+
+// UTF-8 of one, two or three bytes; continuation bytes are taken as they come.
+WString DecodeShortUtf8(std::string_view bytes) {
+    WString text;
+    text.reserve(bytes.size());
+    const std::size_t m = bytes.size();
+    for (std::size_t j = 0; j < m;) {
+        const auto b0 = static_cast<unsigned char>(bytes[j]);
+        unsigned unit = b0;
+        if ((b0 & 0xE0) == 0xE0 && j + 2 < m) {
+            unit = ((b0 & 0x0Fu) << 12) |
+                   ((static_cast<unsigned char>(bytes[j + 1]) & 0x3Fu) << 6) |
+                   (static_cast<unsigned char>(bytes[j + 2]) & 0x3Fu);
+            j += 3;
+        } else if ((b0 & 0xC0) == 0xC0 && j + 1 < m) {
+            unit = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(bytes[j + 1]) & 0x3Fu);
+            j += 2;
+        } else {
+            j += 1;
+        }
+        if (unit == 0)
+            break;
+        text += static_cast<WChar>(unit);
+    }
+    return text;
+}
+
+}  // namespace
+
+WString AnsiToWide(std::string_view text) {
+    return platform::FromNarrow(text);
+}
+
+WString DecodeNameValue(std::string_view value) {
+    if (value.find('\\') == std::string_view::npos)
+        return AnsiToWide(value);
+    return DecodeShortUtf8(UnescapeHexBytes(value));
+}
+
+}  // namespace zyld

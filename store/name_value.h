@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/wide_string.h"
+
+namespace zyld {
+
+// Text in the narrow encoding of file names and the tool's output, as wide text.
+WString AnsiToWide(std::string_view text);
+
+// A name value as the tool prints it: each backslash and the two bytes after it stand for one
+// byte given in hexadecimal (a lone trailing backslash is dropped), and the bytes are then read
+// as UTF-8 of at most three bytes per character. The text ends at its first zero character.
+// A value without a backslash is plain narrow text.
+WString DecodeNameValue(std::string_view value);
+
+}  // namespace zyld
