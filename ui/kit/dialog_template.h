@@ -19,6 +19,7 @@ enum class ControlKind {
     PushButton,
     DefaultPushButton,
     CheckBox,     // an auto check box
+    RadioButton,  // an auto radio button; kGroup marks the first of its group
     Edit,
     ComboBox,     // see kComboEditable / kComboDropList
     ListView,
