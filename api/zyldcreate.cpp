@@ -15,10 +15,10 @@ extern "C" int32_t ZYLDCREATE(const ZYLD_WCHAR* path, const ZYLD_WCHAR* password
     return zyld::api::RunInFrame(kException, [&]() -> int32_t {
         if (IsMissing(path) || IsMissing(password)) return kFailed;
         zyld::COpenSsl openSsl;
-        const int code = openSsl.CreateSelfSignedID(
-            OwnedPath(path), OwnedText(password), OwnedText(commonName), OwnedText(country),
-            OwnedText(organization), OwnedText(orgUnit), OwnedText(email), keyStrength == 1,
-            usage & 7U);
+        const int code = openSsl.CreateSelfSignedID(OwnedPath(path), OwnedText(password),
+                                                    OwnedText(commonName), OwnedText(country),
+                                                    OwnedText(organization), OwnedText(orgUnit),
+                                                    OwnedText(email), keyStrength == 1, usage & 7U);
         return code == 0 ? 0 : kFailed;
     });
 }

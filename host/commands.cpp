@@ -46,8 +46,8 @@ int ModuleFailure(int32_t code) {
 }
 
 std::optional<ParsedOptions> Parse(const Arguments& args, std::size_t positionals,
-                                   const std::vector<std::string>& valueOptions,
-                                   const char* help, int& exitCode) {
+                                   const std::vector<std::string>& valueOptions, const char* help,
+                                   int& exitCode) {
     ParsedOptions parsed = ParseOptions(args, valueOptions, {"--password-stdin", "--help"});
     if (parsed.Has("--help")) {
         std::cout << help;
@@ -103,14 +103,15 @@ std::optional<uint32_t> ParseUsage(const std::string& list) {
 
 int RunCreate(const Arguments& args) {
     int exitCode = kExitUsage;
-    const auto parsed = Parse(args, 1,
-                              {"--name", "--country", "--org", "--unit", "--email", "--key-bits",
-                               "--usage"},
-                              kCreateHelp, exitCode);
+    const auto parsed = Parse(
+        args, 1, {"--name", "--country", "--org", "--unit", "--email", "--key-bits", "--usage"},
+        kCreateHelp, exitCode);
     if (!parsed) return exitCode;
     const std::string bits = parsed->Value("--key-bits").value_or("1024");
-    if (bits != "1024" && bits != "2048") return UsageError("--key-bits is 1024 or 2048", kCreateHelp);
-    const auto usage = ParseUsage(parsed->Value("--usage").value_or("signature,encipherment,non-repudiation"));
+    if (bits != "1024" && bits != "2048")
+        return UsageError("--key-bits is 1024 or 2048", kCreateHelp);
+    const auto usage =
+        ParseUsage(parsed->Value("--usage").value_or("signature,encipherment,non-repudiation"));
     if (!usage) return UsageError("unknown usage in --usage", kCreateHelp);
     const auto password = AskPassword(*parsed, true);
     if (!password) return kExitUsage;

@@ -25,8 +25,8 @@ enum class FileAccess { OwnerOnly, UserDefault };
 // Creates a new empty file named prefix + hexadecimal number + ".tmp" in the folder; sets path
 // to it and returns the number (never 0). Nothing on failure.
 std::optional<std::uint32_t> CreateUniqueFile(const WString& folder, std::u16string_view prefix,
-                                               WString& path,
-                                               FileAccess access = FileAccess::OwnerOnly);
+                                              WString& path,
+                                              FileAccess access = FileAccess::OwnerOnly);
 
 std::optional<std::uint64_t> FileSize(const WString& path);
 

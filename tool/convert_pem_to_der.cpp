@@ -26,8 +26,8 @@ int COpenSsl::ConvertPemToDer(const WString& pemPath, const WString& derPath) {
     if (!pem || !platform::WriteWholeFile(pem->path(), text)) return 0;
     auto der = StagedFile::Beside(derPath, platform::FileAccess::UserDefault);
     if (!der) return 0;
-    const auto command = ToolCommand(
-        {u"asn1parse", u"-inform", u"PEM", u"-in", pem->path(), u"-out", der->path()});
+    const auto command =
+        ToolCommand({u"asn1parse", u"-inform", u"PEM", u"-in", pem->path(), u"-out", der->path()});
     if (!RunTool(command, kToolRunLimitMs) || !IsDerCertificate(der->path())) return 0;
     return der->MoveIntoPlace() ? 1 : 0;
 }

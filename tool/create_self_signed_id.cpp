@@ -68,10 +68,9 @@ int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password
                 key.path(), kKeyRunFailed, std::nullopt);
 
         const WString serial = DrawSerialNumber();
-        runStep(ToolCommand({u"req", u"-x509", u"-set_serial", serial, u"-days", u"3650",
-                             u"-sha1", u"-new", u"-key", key.path(), u"-batch", u"-utf8",
-                             u"-config", config.path(), u"-outform", u"pem", u"-out",
-                             certificate.path()}),
+        runStep(ToolCommand({u"req", u"-x509", u"-set_serial", serial, u"-days", u"3650", u"-sha1",
+                             u"-new", u"-key", key.path(), u"-batch", u"-utf8", u"-config",
+                             config.path(), u"-outform", u"pem", u"-out", certificate.path()}),
                 certificate.path(), kCertificateRunFailed, std::nullopt);
 
         auto p12 = StagedFile::Beside(p12Path, platform::FileAccess::OwnerOnly);

@@ -52,8 +52,7 @@ public:
 
     // Writes the digital ID's certificate as DER to the output path: 1 when a DER certificate
     // now stands there, else 0 with the output path untouched.
-    int ExtractCertificate(const WString& certPath, const WString& idPath,
-                           const WString& password);
+    int ExtractCertificate(const WString& certPath, const WString& idPath, const WString& password);
 
     // 1 when the password opens the digital ID, else 0. Leaves no file behind.
     int CheckPassword(const WString& idPath, const WString& password);

@@ -50,16 +50,39 @@ struct FieldBlock {
     const char* max;
 };
 
-constexpr FieldBlock kCountry{"countryName", "countryName_default", "countryName_min",
-                              "countryName_max", 3, 2, 3, 3, "2", "2"};
-constexpr FieldBlock kOrganization{"organizationName", "organizationName_default",
-                                   "organizationName_min", "organizationName_max", 2, 1, 2, 2,
-                                   "1", "128"};
-constexpr FieldBlock kOrgUnit{"organizationalUnitName", "organizationalUnitName_default",
-                              "organizationalUnitName_min", "organizationalUnitName_max", 2, 1, 1,
-                              1, "1", "128"};
-constexpr FieldBlock kEmail{"emailAddress", "emailAddress_default", "emailAddress_min",
-                            "emailAddress_max", 3, 2, 2, 2, "1", "128"};
+constexpr FieldBlock kCountry{"countryName",
+                              "countryName_default",
+                              "countryName_min",
+                              "countryName_max",
+                              3,
+                              2,
+                              3,
+                              3,
+                              "2",
+                              "2"};
+constexpr FieldBlock kOrganization{"organizationName",
+                                   "organizationName_default",
+                                   "organizationName_min",
+                                   "organizationName_max",
+                                   2,
+                                   1,
+                                   2,
+                                   2,
+                                   "1",
+                                   "128"};
+constexpr FieldBlock kOrgUnit{"organizationalUnitName",
+                              "organizationalUnitName_default",
+                              "organizationalUnitName_min",
+                              "organizationalUnitName_max",
+                              2,
+                              1,
+                              1,
+                              1,
+                              "1",
+                              "128"};
+constexpr FieldBlock kEmail{
+    "emailAddress", "emailAddress_default", "emailAddress_min", "emailAddress_max", 3, 2, 2, 2, "1",
+    "128"};
 
 std::string Block(const FieldBlock& block, const WString& value) {
     const std::string text = ConfigValue(value);
@@ -100,8 +123,8 @@ bool COpenSsl::WriteRequestConfig(const WString& configPath, const WString& comm
     if (!organization.empty()) config += Block(kOrganization, organization);
     if (!orgUnit.empty()) config += Block(kOrgUnit, orgUnit);
     if (!email.empty()) config += Block(kEmail, email);
-    config += std::string(kLineEnd) + "[v3_usr]" + kLineEnd + "keyUsage = " + UsageList(usage) +
-              kLineEnd;
+    config +=
+        std::string(kLineEnd) + "[v3_usr]" + kLineEnd + "keyUsage = " + UsageList(usage) + kLineEnd;
     return platform::WriteWholeFile(configPath, config);
 }
 

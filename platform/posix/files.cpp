@@ -73,7 +73,7 @@ bool IsFolder(const WString& path) {
 }
 
 std::optional<std::uint32_t> CreateUniqueFile(const WString& folder, std::u16string_view prefix,
-                                               WString& path, FileAccess access) {
+                                              WString& path, FileAccess access) {
     const mode_t mode = access == FileAccess::OwnerOnly ? kPrivateFile : kDefaultFile;
     WString base = folder;
     AppendSeparator(base);

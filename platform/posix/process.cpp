@@ -101,12 +101,11 @@ bool ResetSignals(posix_spawnattr_t& attributes) {
 
 bool RedirectStreams(posix_spawn_file_actions_t& actions, int inputReadFd,
                      const std::string& workFolder) {
-    const bool input = inputReadFd >= 0
-                           ? posix_spawn_file_actions_adddup2(&actions, inputReadFd, 0) == 0
-                           : posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY,
-                                                              0) == 0;
-    return input &&
-           posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0) == 0 &&
+    const bool input =
+        inputReadFd >= 0
+            ? posix_spawn_file_actions_adddup2(&actions, inputReadFd, 0) == 0
+            : posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0;
+    return input && posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0) == 0 &&
            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0) == 0 &&
            posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str()) == 0 &&
            posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;

@@ -35,8 +35,7 @@ std::vector<WString> LogicalLines(WStringView text) {
         const auto end = text.find(u'\n');
         current += Trim(text.substr(0, end));
         text = end == WStringView::npos ? WStringView{} : text.substr(end + 1);
-        if (!current.empty() && current.back() == u'\\' &&
-            current.find(u"=hex") != WString::npos) {
+        if (!current.empty() && current.back() == u'\\' && current.find(u"=hex") != WString::npos) {
             current.pop_back();
             continue;
         }

@@ -1,8 +1,7 @@
 #include "api/exports.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"

@@ -1,11 +1,10 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/sandbox.h"
 #include "tests/support/tool_log.h"
@@ -33,13 +32,11 @@ protected:
     Sandbox sandbox;
 };
 
-bool HasUnreapedChildren() {
-    return ::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD;
-}
+bool HasUnreapedChildren() { return ::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD; }
 
 TEST_F(RunChildTest, PassesArgumentsAsTheyAreWithoutAShell) {
     const std::vector<std::string> args{"version", "two words", "\"quoted\"", "$(touch x)",
-                                        "a;b|c", "*", "Jörg"};
+                                        "a;b|c",   "*",         "Jörg"};
     EXPECT_EQ(RunChild(Fake(args)), ChildOutcome::Ended);
     const auto runs = Runs();
     ASSERT_EQ(runs.size(), 1u);

@@ -51,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u"/opt/host"},
         RegistryCase{"Escapes", "\"ProgramPath\"=\"C:\\\\Apps \\\"x\\\"\"\r\n",
                      RegistryType::String, u"C:\\Apps \"x\""},
-        RegistryCase{"NameCaseIgnored", "\"programpath\"=\"/a\"\r\n", RegistryType::String,
-                     u"/a"},
+        RegistryCase{"NameCaseIgnored", "\"programpath\"=\"/a\"\r\n", RegistryType::String, u"/a"},
         RegistryCase{"ExpandStringLiteral",
                      "\"ProgramPath\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,\\\r\n"
                      "  2f,00,78,00,00,00\r\n",
@@ -65,15 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
         RegistryCase{"Deleted", "\"ProgramPath\"=\"/a\"\r\n\"ProgramPath\"=-\r\n", std::nullopt,
                      u""},
         RegistryCase{"OtherValue", "\"ProgramPath32\"=\"/a\"\r\n", std::nullopt, u""},
-        RegistryCase{"OtherKey", "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n\"ProgramPath\"=\"/a\"\r\n",
+        RegistryCase{"OtherKey",
+                     "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n\"ProgramPath\"=\"/a\"\r\n",
                      std::nullopt, u""},
         RegistryCase{"Comment", "; \"ProgramPath\"=\"/a\"\r\n", std::nullopt, u""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RegistryFile, ReadsUtf16WithByteOrderMark) {
     Sandbox sandbox;
-    sandbox.WriteRegistry(Utf16LeWithBom(std::string(kHeader) + kSection +
-                                         "\"ProgramPath\"=\"/opt/Jörg\"\r\n"));
+    sandbox.WriteRegistry(
+        Utf16LeWithBom(std::string(kHeader) + kSection + "\"ProgramPath\"=\"/opt/Jörg\"\r\n"));
     const auto value = ReadRegistryValue(RegistryRoot::LocalMachine, kKey, u"ProgramPath");
     ASSERT_TRUE(value);
     EXPECT_EQ(value->text, u"/opt/Jörg");

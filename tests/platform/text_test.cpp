@@ -20,25 +20,28 @@ TEST_P(Utf8RoundTrip, ConvertsBothWays) {
     EXPECT_EQ(FromUtf8(GetParam().utf8), GetParam().wide);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Utf8RoundTrip,
-                         testing::Values(Utf8Case{"Empty", u"", ""},
-                                         Utf8Case{"Ascii", u"plain", "plain"},
-                                         Utf8Case{"Latin", u"Jörg", "J\xC3\xB6rg"},
-                                         Utf8Case{"Cyrillic", u"Иван",
-                                                  "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"},
-                                         Utf8Case{"Cjk", u"電子", "\xE9\x9B\xBB\xE5\xAD\x90"},
-                                         Utf8Case{"Astral", u"\U0001F600", "\xF0\x9F\x98\x80"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Utf8RoundTrip,
+    testing::Values(Utf8Case{"Empty", u"", ""}, Utf8Case{"Ascii", u"plain", "plain"},
+                    Utf8Case{"Latin", u"Jörg", "J\xC3\xB6rg"},
+                    Utf8Case{"Cyrillic", u"Иван", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"},
+                    Utf8Case{"Cjk", u"電子", "\xE9\x9B\xBB\xE5\xAD\x90"},
+                    Utf8Case{"Astral", u"\U0001F600", "\xF0\x9F\x98\x80"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Utf8, UnpairedSurrogatesBecomeReplacementCharacters) {
-    EXPECT_EQ(ToUtf8(std::u16string(1, u'\xD800') + u"a"), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(ToUtf8(std::u16string(1, u'\xD800') + u"a"),
+              "\xEF\xBF\xBD"
+              "a");
     EXPECT_EQ(ToUtf8(std::u16string(1, u'\xDC00')), "\xEF\xBF\xBD");
 }
 
 TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
-    EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\uFFFDb");
-    EXPECT_EQ(FromUtf8("\xC3"), u"\uFFFD");                 // cut short
-    EXPECT_EQ(FromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD");       // overlong
+    EXPECT_EQ(FromUtf8("a\xFF"
+                       "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(FromUtf8("\xC3"), u"\uFFFD");                      // cut short
+    EXPECT_EQ(FromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD");            // overlong
     EXPECT_EQ(FromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
 }
 

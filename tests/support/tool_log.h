@@ -11,8 +11,8 @@ struct ToolRun {
     std::string subcommand;
     std::vector<std::string> args;
     std::vector<std::string> env;
-    std::vector<int> extraFds;          // descriptors above 2
-    std::vector<std::string> signals;   // "SigBlk: ..." and "SigIgn: ..." of the child
+    std::vector<int> extraFds;         // descriptors above 2
+    std::vector<std::string> signals;  // "SigBlk: ..." and "SigIgn: ..." of the child
     std::string cwd;
     std::string input;
 };

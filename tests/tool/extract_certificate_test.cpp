@@ -79,16 +79,15 @@ TEST_F(ExtractCertificate, TakesTheFirstOfSeveralCertificates) {
     test::MakeKeyAndCertificate(sandbox.root() / "k2.pem", extra, "/CN=Other");
     const fs::path several = sandbox.root() / "several.p12";
     test::RunRealTool({"pkcs12", "-export", "-in", cert.string(), "-inkey", key.string(),
-                       "-certfile", extra.string(), "-out", several.string(), "-passout",
-                       "stdin"},
+                       "-certfile", extra.string(), "-out", several.string(), "-passout", "stdin"},
                       "pw\n");
     ASSERT_EQ(Extract(Out(), several, "pw"), 1);
     const std::string printed = test::CertificatePem(several, "pw");
     const fs::path firstPem = sandbox.root() / "first.pem";
     test::WriteFile(firstPem, printed.substr(printed.find("-----BEGIN CERTIFICATE-----")));
     const fs::path firstDer = sandbox.root() / "first.der";
-    test::RunRealTool({"x509", "-in", firstPem.string(), "-outform", "DER", "-out",
-                       firstDer.string()});
+    test::RunRealTool(
+        {"x509", "-in", firstPem.string(), "-outform", "DER", "-out", firstDer.string()});
     EXPECT_EQ(test::ReadFile(Out()), test::ReadFile(firstDer));
 }
 

@@ -87,8 +87,9 @@ TEST_F(RequestConfig, UsageListFollowsTheBits) {
         "nonRepudiation, digitalSignature, keyEncipherment",
     };
     for (unsigned usage = 0; usage < lists.size(); ++usage) {
-        EXPECT_NE(Write(u"x", u"", u"", u"", u"", usage).find("keyUsage = " + lists[usage] + "\r\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            Write(u"x", u"", u"", u"", u"", usage).find("keyUsage = " + lists[usage] + "\r\n"),
+            std::string::npos)
             << "usage " << usage;
     }
 }

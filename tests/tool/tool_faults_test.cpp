@@ -48,8 +48,8 @@ protected:
         COpenSsl openSsl;
         switch (operation) {
             case Operation::Create:
-                return openSsl.CreateSelfSignedID(W(Target().string()), W(kPassword), u"Jane",
-                                                  u"", u"", u"", u"", false, 0);
+                return openSsl.CreateSelfSignedID(W(Target().string()), W(kPassword), u"Jane", u"",
+                                                  u"", u"", u"", false, 0);
             case Operation::Extract:
                 return openSsl.ExtractCertificate(W(Target().string()), W(Id().string()),
                                                   W(kPassword));
@@ -83,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ExtractionHangs", "ZYLD_FAKE_HANG", "pkcs12", Operation::Extract, 0},
         FaultCase{"ExtractionStopsEarly", "ZYLD_FAKE_PARTIAL", "pkcs12", Operation::Extract, 0},
         FaultCase{"ConversionHangs", "ZYLD_FAKE_HANG", "asn1parse", Operation::Extract, 0},
-        FaultCase{"ConversionStopsEarly", "ZYLD_FAKE_PARTIAL", "asn1parse", Operation::Extract,
-                  0},
+        FaultCase{"ConversionStopsEarly", "ZYLD_FAKE_PARTIAL", "asn1parse", Operation::Extract, 0},
         FaultCase{"CheckHangs", "ZYLD_FAKE_HANG", "pkcs12", Operation::Check, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 

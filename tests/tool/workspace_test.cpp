@@ -1,9 +1,8 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <memory>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/sandbox.h"
 #include "tool/open_ssl.h"
@@ -44,10 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
         InstallCase{"ProgramPath32", "\"ProgramPath32\"=\"/opt/host\"\r\n", "/opt/host/Security/"},
         InstallCase{"FinalSeparator", "\"ProgramPath32\"=\"/opt/host/\"\r\n",
                     "/opt/host/Security/"},
-        InstallCase{"ProgramPath32First",
-                    "\"ProgramPath\"=\"/b\"\r\n\"ProgramPath32\"=\"/a\"\r\n", "/a/Security/"},
-        InstallCase{"EmptyProgramPath32",
-                    "\"ProgramPath32\"=\"\"\r\n\"ProgramPath\"=\"/b\"\r\n", "/b/Security/"},
+        InstallCase{"ProgramPath32First", "\"ProgramPath\"=\"/b\"\r\n\"ProgramPath32\"=\"/a\"\r\n",
+                    "/a/Security/"},
+        InstallCase{"EmptyProgramPath32", "\"ProgramPath32\"=\"\"\r\n\"ProgramPath\"=\"/b\"\r\n",
+                    "/b/Security/"},
         InstallCase{"NumberCountsAsMissing",
                     "\"ProgramPath32\"=dword:00000001\r\n\"ProgramPath\"=\"/b\"\r\n",
                     "/b/Security/"},
