@@ -80,17 +80,19 @@ int main(int argc, char** argv) {
              Tool(work, {"req", "-x509", "-set_serial", "1", "-days", "3650", "-sha1", "-new",
                          "-key", file("k.pem"), "-batch", "-utf8", "-config", file("req.cnf"),
                          "-outform", "pem", "-out", file("c.pem")});
-             Tool(work, {"pkcs12", "-export", "-out", file("bare.pfx"), "-in", file("c.pem"),
-                         "-inkey", file("k.pem"), "-passout", "stdin"},
+             Tool(work,
+                  {"pkcs12", "-export", "-out", file("bare.pfx"), "-in", file("c.pem"), "-inkey",
+                   file("k.pem"), "-passout", "stdin"},
                   true);
          }},
         {"ZYLDVALIDATE", [&] { ZYLDVALIDATE(id.c_str(), password.c_str()); },
          [&] {
-             Tool(work, {"pkcs12", "-in", file("id.pfx"), "-out", file("t.pem"), "-nokeys",
-                         "-passin", "stdin"},
+             Tool(work,
+                  {"pkcs12", "-in", file("id.pfx"), "-out", file("t.pem"), "-nokeys", "-passin",
+                   "stdin"},
                   true);
-             Tool(work, {"asn1parse", "-inform", "PEM", "-in", file("t.pem"), "-out",
-                         file("t.der")});
+             Tool(work,
+                  {"asn1parse", "-inform", "PEM", "-in", file("t.pem"), "-out", file("t.der")});
          }},
         {"ZYLDEXPORT",
          [&] {
@@ -98,11 +100,12 @@ int main(int argc, char** argv) {
              ZYLDEXPORT(out.c_str(), id.c_str(), password.c_str());
          },
          [&] {
-             Tool(work, {"pkcs12", "-in", file("id.pfx"), "-out", file("t.pem"), "-nokeys",
-                         "-passin", "stdin"},
+             Tool(work,
+                  {"pkcs12", "-in", file("id.pfx"), "-out", file("t.pem"), "-nokeys", "-passin",
+                   "stdin"},
                   true);
-             Tool(work, {"asn1parse", "-inform", "PEM", "-in", file("t.pem"), "-out",
-                         file("out.cer")});
+             Tool(work,
+                  {"asn1parse", "-inform", "PEM", "-in", file("t.pem"), "-out", file("out.cer")});
          }},
     };
 
