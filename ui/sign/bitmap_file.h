@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "ui/kit/geometry.h"
+
+namespace zyld::sign {
+
+// What the preview needs of a Windows bitmap file, read without going past its bytes.
+struct BitmapFileInfo {
+    kit::Size size;        // width and absolute height in pixels
+    bool topDown = false;  // rows stored from the top (negative height field)
+    std::uint32_t bitsOffset = 0;
+};
+
+// Nothing when the bytes are no bitmap file the preview can draw: too short for its headers, an
+// unknown header size, a pixel offset beyond the end, or dimensions no bitmap can have.
+std::optional<BitmapFileInfo> ReadBitmapFileInfo(std::string_view file);
+
+}  // namespace zyld::sign
