@@ -21,13 +21,13 @@ enum class ControlKind {
     CheckBox,     // an auto check box
     RadioButton,  // an auto radio button; kGroup marks the first of its group
     Edit,
-    ComboBox,     // see kComboEditable / kComboDropList
+    ComboBox,  // see kComboEditable / kComboDropList
     ListView,
     Slider,
-    Text,         // static text
+    Text,  // static text
     GroupBox,
-    Icon,         // static picture of an icon resource (iconId)
-    BlackFrame,   // static frame, the preview surface
+    Icon,        // static picture of an icon resource (iconId)
+    BlackFrame,  // static frame, the preview surface
 };
 
 // Style bits of a control; which apply depends on its kind.
@@ -37,20 +37,20 @@ enum ControlStyle : std::uint32_t {
     kDisabled = 1u << 1,
     kTabStop = 1u << 2,
     kGroup = 1u << 3,
-    kPassword = 1u << 4,         // edit: shows bullets
-    kAutoHScroll = 1u << 5,      // edit, combo box edit field
-    kRightAligned = 1u << 6,     // text
-    kComboEditable = 1u << 7,    // combo box with an edit field (free text)
-    kComboDropList = 1u << 8,    // combo box without an edit field
-    kSorted = 1u << 9,           // combo box
-    kReport = 1u << 10,          // list view
-    kSingleSelection = 1u << 11, // list view
+    kPassword = 1u << 4,          // edit: shows bullets
+    kAutoHScroll = 1u << 5,       // edit, combo box edit field
+    kRightAligned = 1u << 6,      // text
+    kComboEditable = 1u << 7,     // combo box with an edit field (free text)
+    kComboDropList = 1u << 8,     // combo box without an edit field
+    kSorted = 1u << 9,            // combo box
+    kReport = 1u << 10,           // list view
+    kSingleSelection = 1u << 11,  // list view
     kShowSelectionAlways = 1u << 12,
     kBorder = 1u << 13,
-    kNoTicks = 1u << 14,         // slider
+    kNoTicks = 1u << 14,  // slider
     kVerticalScroll = 1u << 15,
-    kMultiLine = 1u << 16,       // edit
-    kCentered = 1u << 17,        // text
+    kMultiLine = 1u << 16,  // edit
+    kCentered = 1u << 17,   // text
 };
 
 struct ControlTemplate {

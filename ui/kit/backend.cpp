@@ -1,0 +1,27 @@
+#include "ui/kit/backend.h"
+
+#include "platform/shell_open.h"
+
+namespace zyld::kit {
+namespace {
+
+Backend*& Current() {
+    static Backend* backend = nullptr;
+    return backend;
+}
+
+}  // namespace
+
+void Backend::OpenWithAssociatedProgram(const WString& path, const WString& workFolder) {
+    platform::OpenWithAssociatedProgram(path, workFolder);
+}
+
+Backend* CurrentBackend() { return Current(); }
+
+Backend* SetBackend(Backend* backend) {
+    Backend* previous = Current();
+    Current() = backend;
+    return previous;
+}
+
+}  // namespace zyld::kit

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/wide_string.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/kit/geometry.h"
+
+namespace zyld::kit {
+
+// Ids of the standard buttons, and the results of dialogs and message boxes.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+
+// Check states of buttons.
+inline constexpr int kUnchecked = 0;
+inline constexpr int kChecked = 1;
+
+// Extended style of a list view: a click anywhere in a row selects the whole row.
+inline constexpr std::uint32_t kListFullRowSelect = 0x20;
+
+struct ListColumn {
+    WString title;
+    int width = 0;
+};
+
+struct ListRow {
+    std::vector<WString> texts;  // one per column; missing ones read as empty
+    bool selected = false;
+};
+
+// What one control is while its dialog runs. The kit owns it; the dialog's code changes it
+// through the control classes, the user through the backend, and the backend shows it.
+struct ControlState {
+    const ControlTemplate* source = nullptr;
+    int id = -1;
+    ControlKind kind = ControlKind::Text;
+    std::uint32_t style = kStyleNone;
+    Rect rect;  // outer rectangle in the dialog's client coordinates
+    WString text;
+    bool visible = true;
+    bool enabled = true;
+    int check = kUnchecked;  // check boxes and radio buttons
+    int textLimit = 0;       // edits: the most characters the user can enter; 0 = no limit
+    // Combo boxes: the items and the selected one (-1 none). The text is the edit field's, or
+    // for a drop-down list the selected item's.
+    std::vector<WString> items;
+    int selected = -1;
+    // List views.
+    std::vector<ListColumn> columns;
+    std::vector<ListRow> rows;
+    int selectionMark = -1;
+    std::uint32_t extendedStyle = 0;
+    // Sliders.
+    int rangeMin = 0;
+    int rangeMax = 100;
+    int position = 0;
+
+    bool Has(std::uint32_t bits) const { return (style & bits) == bits; }
+    bool IsStatic() const;
+    // Reacts to the keyboard or mouse (not a static decoration).
+    bool IsInteractive() const { return !IsStatic(); }
+    bool IsPushButton() const;
+    // The client area: the outer rectangle less its border, from (0, 0).
+    Rect ClientRect() const;
+};
+
+// What changed in a control, for the backend that shows it.
+enum class ControlAspect {
+    Text,
+    Enabled,
+    Visible,
+    Geometry,
+    Check,
+    Items,  // combo box items or selection
+    Columns,
+    Rows,   // list view rows, texts or selection
+    Range,  // slider range or position
+    TextLimit,
+    ExtendedStyle,
+};
+
+}  // namespace zyld::kit

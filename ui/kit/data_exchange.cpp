@@ -1,0 +1,50 @@
+#include "ui/kit/data_exchange.h"
+
+#include "ui/kit/framework_strings.h"
+#include "ui/kit/message_box.h"
+
+namespace zyld::kit {
+
+void DataExchange::Text(int id, WString& value) {
+    ControlState* state = m_window.Find(id);
+    if (m_failed || state == nullptr) return;
+    kit::Control control(m_window, state);
+    if (m_save) {
+        value = control.GetWindowText();
+    } else if (control.GetWindowText() != value) {
+        control.SetWindowText(value);
+    }
+}
+
+void DataExchange::Text(int id, WString& value, int maxChars) {
+    Text(id, value);
+    ControlState* state = m_window.Find(id);
+    if (m_failed || state == nullptr) return;
+    if (!m_save) {
+        if (Edit::Accepts(state->kind)) Edit(m_window, state).LimitText(maxChars);
+        return;
+    }
+    if (value.size() > static_cast<std::size_t>(maxChars)) {
+        MessageBox(MaxCharsMessage(maxChars), MessageButtons::Ok, MessageIcon::Exclamation,
+                   kIdpParseStringSize);
+        Fail(id);
+    }
+}
+
+void DataExchange::Check(int id, int& value) {
+    ControlState* state = m_window.Find(id);
+    if (m_failed || state == nullptr || !Button::Accepts(state->kind)) return;
+    Button button(m_window, state);
+    if (m_save) {
+        value = button.GetCheck();
+    } else {
+        button.SetCheck(value);
+    }
+}
+
+void DataExchange::Fail(int id) {
+    m_failed = true;
+    m_window.SetFocus(id);
+}
+
+}  // namespace zyld::kit

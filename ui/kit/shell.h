@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/wide_string.h"
+
+namespace zyld::kit {
+
+// Opens a file with the program associated with it, started in workFolder; the outcome is not
+// reported.
+void OpenWithAssociatedProgram(const WString& path, const WString& workFolder);
+
+}  // namespace zyld::kit
