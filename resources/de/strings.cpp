@@ -1,0 +1,45 @@
+#include <array>
+
+#include "resources/language_data.h"
+
+namespace zyld::resources {
+namespace {
+
+constexpr auto kStrings = std::to_array<StringEntry>({
+    {57344, u"ZYL Digitale Signatur"},
+    {57345, u" Digitale Signatur"},
+    {57346,
+     u"Beim Erstellen des Dateinamens der Digitalen ID ist ein Fehler aufgetreten.\n\nStellen Sie "
+     u"sicher, dass nicht mehr als 100 digitale IDs mit Ihrem Namen erstellt wurden."},
+    {57347,
+     u"Erstellen der Digitalen ID fehlgeschlagen (%d).\n\nBitte kontaktieren Sie den Support."},
+    {57348, u"Ungültiger Name! Bitte erneut versuchen."},
+    {57349, u"Dieses Passwort muss mit dem für die Digitale ID angegebenen übereinstimmen."},
+    {57350,
+     u"Einige Verzeichnispfade sind nicht korrekt. \n\nBitte installieren Sie die Software neu "
+     u"oder kontaktieren Sie den Support."},
+    {57351, u"Falsches Passwort für diese Digitale ID.\nBitte erneut versuchen."},
+    {57352, u"Es wurde keine Datei ausgewählt."},
+    {57353, u"Möchten Sie diese Digitale ID (%s) entfernen?"},
+    {57354, u"Es gibt bereits eine Digitale ID dieses Namens.\n\nMöchten Sie diese überschreiben?"},
+    {57355,
+     u"Import der Digitalen ID fehlgeschlagen. \n\nStellen Sie sicher, dass das Passwort korrekt "
+     u"ist."},
+    {57356, u"Bitte erstellen Sie eine neue Digitale ID."},
+    {57358, u"Export einer Kopie Ihres Zertifikates"},
+    {57359, u"Ich bin der Autor dieses Dokumentes."},
+    {57360, u"228"},
+    {57361, u"Name"},
+    {57362, u"Herausgeber"},
+    {57363, u"Ablauf"},
+    {57365, u"Bitmap-Dateien (*.bmp)|*.bmp||"},
+    {57366, u"Persönl. Infoaustausch (*.pfx;*.p12)|*.pfx;*.p12||"},
+    {57367, u"Sicherheitszertifikat *.cer|*.cer||"},
+    {57368, u"us\\stamp01.bmp"},
+});
+
+}  // namespace
+
+std::span<const StringEntry> GermanStrings() { return kStrings; }
+
+}  // namespace zyld::resources

@@ -1,0 +1,49 @@
+#include <array>
+
+#include "resources/language_data.h"
+
+namespace zyld::resources {
+namespace {
+
+constexpr auto kStrings = std::to_array<StringEntry>({
+    {57344, u"ZYL Digital Signature"},
+    {57345, u" Digital Signature"},
+    {57346,
+     u"There was an error while creating Digital ID file name.\n\nMake sure that you don't create "
+     u"more than 100 digital ID by using one name."},
+    {57347,
+     u"Failed to create the Digital ID file (%d).\n\nPlease contact your designated software "
+     u"provider for support."},
+    {57348, u"Invalid name!  Please try again."},
+    {57349, u"This password should match the one you specified for this Digital ID"},
+    {57350,
+     u"Some directory paths are not correct. \n\nPlease resinstall the software or contact your "
+     u"designated provider."},
+    {57351, u"Incorrect Password for this Digital ID file.\nPlease try again."},
+    {57352, u"There is no file selected."},
+    {57353, u"Would you like to remove this Digital ID (%s)?"},
+    {57354,
+     u"There is a Digital ID with the same name in the Digtial ID store.\n\nDo you want to "
+     u"overwrite the old one?"},
+    {57355,
+     u"Failed to import this Digital ID file. \n\nMake sure that you input the correct password."},
+    {57356, u"Please create a new Digital ID."},
+    {57358, u"Export a Copy of Your Certificate"},
+    {57359, u"I am the author of this document"},
+    {57360, u"228"},
+    {57361, u"Name"},
+    {57362, u"Issuer"},
+    {57363, u"Expires"},
+    {57365, u"Bitmap Files (*.bmp)|*.bmp||"},
+    {57366, u"Personal Information Exchang (*.pfx;*.p12)|*.pfx;*.p12||"},
+    {57367, u"Security Certificate *.cer|*.cer||"},
+    {57368, u"us\\stamp01.bmp"},
+    // The framework's own strings, which exist in English only.
+    {61716, u"Please enter no more than %1 characters."},
+});
+
+}  // namespace
+
+std::span<const StringEntry> EnglishStrings() { return kStrings; }
+
+}  // namespace zyld::resources
