@@ -1,6 +1,7 @@
 #include "resources/dialog_templates.h"
 
 #include <array>
+#include <map>
 
 #include "resources/dialog_faces.h"
 #include "resources/language_data.h"
@@ -207,21 +208,15 @@ private:
 };
 
 const DialogSet& DialogsOf(Language language) {
-    static const DialogSet english(EnglishDialogs(), EnglishLists());
-    static const DialogSet german(GermanDialogs(), GermanLists());
-    static const DialogSet japanese(JapaneseDialogs(), JapaneseLists());
-    static const DialogSet russian(RussianDialogs(), RussianLists());
-    switch (language) {
-        case Language::German:
-            return german;
-        case Language::Japanese:
-            return japanese;
-        case Language::Russian:
-            return russian;
-        case Language::English:
-            break;
-    }
-    return english;
+    static const auto sets = [] {
+        std::map<Language, DialogSet> built;
+        for (const Language each : kLanguages) {
+            built.try_emplace(each, DataOf(each).dialogs(), DataOf(each).lists());
+        }
+        return built;
+    }();
+    const auto found = sets.find(language);
+    return found != sets.end() ? found->second : sets.at(Language::English);
 }
 
 }  // namespace

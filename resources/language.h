@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace zyld::resources {
@@ -12,5 +13,8 @@ enum class Language : std::uint16_t {
     Japanese = 1041,
     Russian = 1049,
 };
+
+inline constexpr std::array<Language, 4> kLanguages{Language::English, Language::German,
+                                                    Language::Japanese, Language::Russian};
 
 }  // namespace zyld::resources

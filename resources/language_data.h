@@ -25,4 +25,13 @@ const ListTexts& GermanLists();
 const ListTexts& JapaneseLists();
 const ListTexts& RussianLists();
 
+// One language's resources; a language the resources lack gives English.
+struct LanguageData {
+    Language language;
+    std::span<const StringEntry> (*strings)();
+    const DialogFaces& (*dialogs)();
+    const ListTexts& (*lists)();
+};
+const LanguageData& DataOf(Language language);
+
 }  // namespace zyld::resources

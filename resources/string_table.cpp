@@ -4,18 +4,6 @@
 
 namespace zyld::resources {
 
-std::span<const StringEntry> StringTable(Language language) {
-    switch (language) {
-        case Language::German:
-            return GermanStrings();
-        case Language::Japanese:
-            return JapaneseStrings();
-        case Language::Russian:
-            return RussianStrings();
-        case Language::English:
-            break;
-    }
-    return EnglishStrings();
-}
+std::span<const StringEntry> StringTable(Language language) { return DataOf(language).strings(); }
 
 }  // namespace zyld::resources

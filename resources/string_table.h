@@ -14,8 +14,7 @@ struct StringEntry {
 };
 
 // The string table of one language, in ascending order of id. It holds only the ids the language
-// defines: the range 141 to 533 exists in Russian alone, the framework's own strings in English
-// alone.
+// defines: the ranges 141 to 387, 521 to 524 and 531 to 533 exist in Russian alone.
 std::span<const StringEntry> StringTable(Language language);
 
 }  // namespace zyld::resources

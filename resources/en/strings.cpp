@@ -38,8 +38,6 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57366, u"Personal Information Exchang (*.pfx;*.p12)|*.pfx;*.p12||"},
     {57367, u"Security Certificate *.cer|*.cer||"},
     {57368, u"us\\stamp01.bmp"},
-    // The framework's own strings, which exist in English only.
-    {61716, u"Please enter no more than %1 characters."},
 });
 
 }  // namespace

@@ -4,11 +4,18 @@
 #include <optional>
 
 #include "platform/wide_string.h"
+#include "resources/language.h"
 
 namespace zyld::text {
 
-// The string-table entry of the user-interface language; nothing when the id is missing or its
-// text is empty.
+// The string-table entry of the user-interface language (CurrentLanguage); nothing when the id
+// is missing or its text is empty.
 std::optional<WString> LoadString(std::uint32_t id);
+
+// The same in a given language. A block of 16 ids that the language lacks is taken from the
+// English table, as the platform's resource loader falls back to its default language; an id
+// missing inside a block the language has stays missing. Ids are 16-bit: larger ones name no
+// string.
+std::optional<WString> LoadString(std::uint32_t id, resources::Language language);
 
 }  // namespace zyld::text

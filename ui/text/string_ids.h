@@ -6,5 +6,36 @@ namespace zyld::text {
 
 // Ids of the module's string table.
 inline constexpr std::uint32_t kIdsAppTitle = 57344;
+inline constexpr std::uint32_t kIdsCaptionSuffix = 57345;
+inline constexpr std::uint32_t kIdsIdFileNameError = 57346;
+inline constexpr std::uint32_t kIdsCreateIdFailed = 57347;
+inline constexpr std::uint32_t kIdsInvalidName = 57348;
+inline constexpr std::uint32_t kIdsPasswordMismatch = 57349;
+inline constexpr std::uint32_t kIdsBadFolders = 57350;
+inline constexpr std::uint32_t kIdsWrongPassword = 57351;
+inline constexpr std::uint32_t kIdsNoFileSelected = 57352;
+inline constexpr std::uint32_t kIdsConfirmRemove = 57353;
+inline constexpr std::uint32_t kIdsConfirmOverwrite = 57354;
+inline constexpr std::uint32_t kIdsImportFailed = 57355;
+inline constexpr std::uint32_t kIdsCreateNewId = 57356;
+inline constexpr std::uint32_t kIdsExportCertificateTitle = 57358;
+inline constexpr std::uint32_t kIdsDefaultReason = 57359;
+inline constexpr std::uint32_t kIdsDefaultCountryIndex = 57360;
+inline constexpr std::uint32_t kIdsColumnName = 57361;
+inline constexpr std::uint32_t kIdsColumnIssuer = 57362;
+inline constexpr std::uint32_t kIdsColumnExpires = 57363;
+inline constexpr std::uint32_t kIdsImageFilter = 57365;
+inline constexpr std::uint32_t kIdsIdFileFilter = 57366;
+inline constexpr std::uint32_t kIdsCertificateFilter = 57367;
+// Relative to the tool folder, with a backslash between folder and file name.
+inline constexpr std::uint32_t kIdsDefaultStamp = 57368;
+
+// The ranges that marked lists are filled from (Russian only).
+inline constexpr std::uint32_t kIdsFirstCountry = 141;
+inline constexpr std::uint32_t kIdsLastCountry = 387;
+inline constexpr std::uint32_t kIdsFirstReason = 521;
+inline constexpr std::uint32_t kIdsLastReason = 524;
+inline constexpr std::uint32_t kIdsFirstUsage = 531;
+inline constexpr std::uint32_t kIdsLastUsage = 533;
 
 }  // namespace zyld::text

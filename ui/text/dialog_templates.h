@@ -1,0 +1,14 @@
+#pragma once
+
+#include "resources/language.h"
+#include "ui/kit/dialog_template.h"
+
+namespace zyld::text {
+
+// The dialog template, with the initial items of its lists, in the user-interface language
+// (CurrentLanguage); a dialog the language lacks comes from English. Null when no language has
+// that dialog.
+const kit::DialogTemplate* FindDialogTemplate(int dialogId);
+const kit::DialogTemplate* FindDialogTemplate(int dialogId, resources::Language language);
+
+}  // namespace zyld::text
