@@ -30,11 +30,13 @@ void ReadDetailsFile(const WString& textPath, WString& subject, WString& issuer,
         ParseCertificateText(*text, subject, issuer, expires);
 }
 
-// How many tool runs overlap: enough to keep every processor busy while others start or wait
-// for the disk, few enough that a long listing never floods the machine with processes.
+// How many tool runs overlap: two per processor keep every processor busy while runs start and
+// end; the cap keeps a long listing on a large machine from starting a crowd of processes.
+constexpr std::size_t kMostOverlappingRuns = 32;
+
 std::size_t OverlappingRuns() {
     const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
-    return 2 * processors;
+    return std::min(2 * processors, kMostOverlappingRuns);
 }
 
 void ReadBatch(const COpenSsl& openSsl, const WString& storeFolder,
