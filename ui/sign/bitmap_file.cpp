@@ -1,5 +1,7 @@
 #include "ui/sign/bitmap_file.h"
 
+#include <span>
+
 namespace zyld::sign {
 namespace {
 
@@ -47,6 +49,13 @@ std::optional<BitmapFileInfo> ReadBitmapFileInfo(std::string_view file) {
     }
     return BitmapFileInfo{
         {static_cast<int>(width), static_cast<int>(rows)}, height < 0, bitsOffset};
+}
+
+bool DecodeBitmapFile(std::string_view file, const BitmapFileInfo& info, kit::Bitmap& target) {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                              file.size());
+    return kit::DrawDib(target, bytes.subspan(kFileHeaderSize, info.bitsOffset - kFileHeaderSize),
+                        bytes.subspan(info.bitsOffset));
 }
 
 }  // namespace zyld::sign

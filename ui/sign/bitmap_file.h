@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ui/kit/bitmap.h"
 #include "ui/kit/geometry.h"
 
 namespace zyld::sign {
@@ -18,5 +19,9 @@ struct BitmapFileInfo {
 // Nothing when the bytes are no bitmap file the preview can draw: too short for its headers, an
 // unknown header size, a pixel offset beyond the end, or dimensions no bitmap can have.
 std::optional<BitmapFileInfo> ReadBitmapFileInfo(std::string_view file);
+
+// Draws the file's pixels into target, which has the file's size; false for pixel formats that
+// cannot be decoded and pixel data shorter than the headers promise.
+bool DecodeBitmapFile(std::string_view file, const BitmapFileInfo& info, kit::Bitmap& target);
 
 }  // namespace zyld::sign

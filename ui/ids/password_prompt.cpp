@@ -1,0 +1,34 @@
+#include "ui/ids/password_prompt.h"
+
+#include "resources/resource_ids.h"
+#include "ui/kit/data_exchange.h"
+#include "ui/text/dialog_templates.h"
+
+namespace zyld::ids {
+
+CPasswordPrompt::CPasswordPrompt()
+    : kit::Dialog(*text::FindDialogTemplate(resources::kIddPasswordPrompt)) {}
+
+void CPasswordPrompt::DoDataExchange(kit::DataExchange& exchange) {
+    exchange.Text(resources::password_dialog::kPassword, m_strInput, kMaxPassword);
+}
+
+bool CPasswordPrompt::OnInitDialog() {
+    kit::Dialog::OnInitDialog();
+    Item(resources::password_dialog::kPassword).SetFocus();
+    return true;
+}
+
+void CPasswordPrompt::OnOK() {
+    m_bOK = 1;
+    if (!UpdateData(true)) return;
+    m_strConfirmed = m_strInput;
+    EndDialog(kit::kIdOk);
+}
+
+void CPasswordPrompt::OnCancel() {
+    m_bOK = 0;
+    EndDialog(kit::kIdCancel);
+}
+
+}  // namespace zyld::ids

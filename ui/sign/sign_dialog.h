@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/settings_record.h"
+#include "platform/wide_string.h"
+#include "tool/open_ssl.h"
+#include "ui/kit/bitmap.h"
+#include "ui/kit/canvas.h"
+#include "ui/kit/dialog.h"
+
+namespace zyld::sign {
+
+// The signature settings dialog: the user picks a digital ID, manages the store, writes reason,
+// contact and location and places the signature image on a preview of the page. It is filled
+// from the host's record when it opens and writes the record back on OK.
+class CVellumoSignDlg : public kit::Dialog {
+public:
+    // Receives the host's title, which from then on names the module in its message boxes.
+    using AppNameSetter = std::function<void(const WString& name)>;
+
+    // Throws ToolError when the tool's workspace cannot be prepared.
+    CVellumoSignDlg(SignatureSettings* settings, AppNameSetter setAppName);
+    ~CVellumoSignDlg() override;
+
+    // Runs the dialog modally for the call's mode, page size (tenths of a millimetre) and host
+    // title: 0 when it ended with OK, -1 otherwise, -2 for a missing title or page size.
+    int RunSignDialog(int mode, int pageWidth, int pageHeight, const WChar* title);
+
+    // In sign mode, after OK: the password that opened the chosen digital ID.
+    const WString& Password() const { return m_strPassword; }
+
+protected:
+    void DoDataExchange(kit::DataExchange& exchange) override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void FillFromSettings();
+    void ReadRecord();
+    void SelectRecordedId(const WString& idPath);
+    void WriteRecord(int selectedRow);
+    // The row the commands act on: the list's selection mark when it names a row.
+    std::optional<int> SelectedRow() const;
+    bool ConfirmPassword(const WString& idPath);
+    WString DefaultStampFile() const;
+
+    // The digital ID list.
+    void InitIdList();
+    void FillIdList();
+    void OnDblclkIdList();
+    void OnView();
+
+    // The signature image and its placement preview.
+    void ComputePreviewGeometry();
+    void OnPaint(kit::PaintContext& paint);
+    void DrawPageOutline(kit::Canvas& canvas);
+    void DrawPagePreview(kit::Canvas& canvas);
+    bool LoadSignatureImage();
+    void ReleaseSignatureImage();
+    void OnLButtonDown(kit::Point point);
+    void OnMouseMove(kit::Point point);
+    void OnLButtonUp(kit::Point point);
+    void PlaceImageAt(kit::Point point);
+    void OnVisibleClicked();
+    void OnImageFileChanged();
+    void OnBrowse();
+    void OnHScroll(int controlId);
+
+    bool m_bVisible = false;
+    bool m_bDragging = false;
+    kit::Rect m_rcPreview;
+    kit::Point m_ptImage{10, 10};
+    WString m_strTitle;
+    WString m_strPassword;
+    SignatureSettings* m_pSettings;
+    AppNameSetter m_setAppName;
+    int m_nMode = 0;
+    int m_nPageWidth = 0;
+    int m_nPageHeight = 0;
+    int m_nBoxWidth = 100;
+    int m_nBoxHeight = 100;
+    int m_nImageSize = 50;
+    double m_dScale = 0;
+    std::optional<kit::Bitmap> m_pBitmap;
+    std::optional<std::string> m_pImageFile;
+    COpenSsl m_openSsl;
+    std::vector<WString> m_arrIDPaths;
+    WString m_strIDFolder;
+    WString m_strStoreFolder;
+    kit::Slider m_sldImageSize;
+    kit::Edit m_edtImageFile;
+    kit::Button m_btnVisible;
+    kit::Static m_stcPreview;
+    kit::Button m_btnCancel;
+    kit::Button m_btnOK;
+    kit::ListView m_lstIDs;
+    kit::ComboBox m_cboReason;
+    kit::Edit m_edtLocation;
+    kit::Edit m_edtContact;
+    std::optional<kit::Bitmap> m_hIcon;
+};
+
+}  // namespace zyld::sign

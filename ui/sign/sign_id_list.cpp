@@ -1,0 +1,58 @@
+// The digital ID list of the signature dialog: one row per digital ID of the store, with the
+// path of its file beside it.
+#include "platform/paths.h"
+#include "resources/resource_ids.h"
+#include "store/id_listing.h"
+#include "store/id_pairing.h"
+#include "ui/kit/message_box.h"
+#include "ui/kit/shell.h"
+#include "ui/sign/sign_dialog.h"
+#include "ui/text/load_string.h"
+#include "ui/text/string_ids.h"
+
+namespace zyld::sign {
+
+void CVellumoSignDlg::InitIdList() {
+    const int unit = m_lstIDs.GetWindowRect().Width() / 10;
+    const std::uint32_t titles[] = {text::kIdsColumnName, text::kIdsColumnIssuer,
+                                    text::kIdsColumnExpires};
+    const double units[] = {2.5, 2.5, 3.5};
+    for (int column = 0; column < 3; ++column) {
+        m_lstIDs.InsertColumn(column, text::LoadString(titles[column]).value_or(WString()),
+                              static_cast<int>(unit * units[column]));
+    }
+    m_lstIDs.SetExtendedStyle(m_lstIDs.GetExtendedStyle() | kit::kListFullRowSelect);
+    FillIdList();
+}
+
+void CVellumoSignDlg::FillIdList() {
+    m_lstIDs.DeleteAllItems();
+    m_arrIDPaths.clear();
+    for (const DigitalIdRow& id : ListDigitalIds(m_openSsl, m_strIDFolder, m_strStoreFolder)) {
+        const int row = m_lstIDs.InsertItem(m_lstIDs.GetItemCount(), id.name);
+        m_lstIDs.SetItemText(row, 1, id.issuer);
+        m_lstIDs.SetItemText(row, 2, id.expires);
+        m_arrIDPaths.push_back(id.idPath);
+    }
+    m_lstIDs.SetItemSelected(0, true);
+    m_lstIDs.SetSelectionMark(0);
+    if (m_nMode == 1) m_btnOK.EnableWindow(m_lstIDs.GetItemCount() > 0);
+}
+
+void CVellumoSignDlg::OnDblclkIdList() {
+    if (m_lstIDs.GetSelectionMark() == -1) return;
+    OnView();
+}
+
+void CVellumoSignDlg::OnView() {
+    const std::optional<int> row = SelectedRow();
+    if (!row) {
+        kit::MessageBox(text::LoadString(text::kIdsNoFileSelected).value_or(WString()),
+                        kit::MessageButtons::Ok, kit::MessageIcon::Exclamation,
+                        text::kIdsNoFileSelected);
+        return;
+    }
+    kit::OpenWithAssociatedProgram(GetCertPath(m_arrIDPaths[*row]), m_strIDFolder);
+}
+
+}  // namespace zyld::sign

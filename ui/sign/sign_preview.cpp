@@ -1,0 +1,143 @@
+// The signature image group of the signature dialog: the Visible switch, the image file, its
+// size, and the preview of the page on which the user places the image.
+#include "platform/files.h"
+#include "resources/resource_ids.h"
+#include "ui/kit/canvas.h"
+#include "ui/kit/file_dialog.h"
+#include "ui/sign/bitmap_file.h"
+#include "ui/sign/preview_geometry.h"
+#include "ui/sign/sign_dialog.h"
+#include "ui/text/load_string.h"
+#include "ui/text/string_ids.h"
+
+namespace zyld::sign {
+namespace {
+
+namespace ctl = resources::signature_dialog;
+
+// The controls that only matter while the image is visible.
+constexpr int kImageControls[] = {ctl::kImageFileLabel, ctl::kBrowse,    ctl::kPlaceHint,
+                                  ctl::kImageSizeLabel, ctl::kImageSize, ctl::kImageFile};
+
+kit::Rect Whole(kit::Size size) { return {0, 0, size.width, size.height}; }
+
+}  // namespace
+
+void CVellumoSignDlg::ComputePreviewGeometry() {
+    const kit::Rect preview = m_stcPreview.ClientToDialog(m_stcPreview.GetClientRect());
+    m_dScale = PreviewScale({preview.Width(), preview.Height()}, m_nPageWidth, m_nPageHeight);
+    m_rcPreview = preview.Deflated(1);
+    Item(ctl::kHelp).ShowWindow(false);
+}
+
+void CVellumoSignDlg::OnLButtonDown(kit::Point point) {
+    if (point.x > m_rcPreview.left && point.y > m_rcPreview.top && point.x < m_rcPreview.right &&
+        point.y < m_rcPreview.bottom) {
+        m_bDragging = true;
+        if (m_bVisible) PlaceImageAt(point);
+    }
+}
+
+void CVellumoSignDlg::OnMouseMove(kit::Point point) {
+    if (m_bDragging && point.x > m_rcPreview.left && point.y > m_rcPreview.top &&
+        point.x < m_rcPreview.right && point.y < m_rcPreview.bottom && m_bVisible) {
+        PlaceImageAt(point);
+    }
+}
+
+void CVellumoSignDlg::OnLButtonUp(kit::Point) { m_bDragging = false; }
+
+void CVellumoSignDlg::PlaceImageAt(kit::Point point) {
+    m_ptImage = {point.x - m_rcPreview.left, point.y - m_rcPreview.top};
+    RedrawNow(m_rcPreview, false);
+}
+
+void CVellumoSignDlg::OnVisibleClicked() {
+    UpdateData(true);
+    m_bVisible = m_btnVisible.GetCheck() == kit::kChecked;
+    for (const int id : kImageControls) Item(id).EnableWindow(m_bVisible);
+    RedrawNow(m_rcPreview, true);
+}
+
+void CVellumoSignDlg::OnImageFileChanged() {
+    ReleaseSignatureImage();
+    RedrawNow(m_rcPreview, false);
+}
+
+void CVellumoSignDlg::OnHScroll(int controlId) {
+    if (controlId != ctl::kImageSize) return;
+    m_nImageSize = SizeForSliderPosition(m_sldImageSize.GetPos());
+    RedrawNow(m_rcPreview, false);
+}
+
+void CVellumoSignDlg::OnBrowse() {
+    kit::FileDialog dialog(true, u".bmp", m_edtImageFile.GetWindowText(),
+                           kit::kHideReadOnly | kit::kPathMustExist | kit::kFileMustExist,
+                           text::LoadString(text::kIdsImageFilter).value_or(WString()));
+    if (dialog.DoModal() == kit::kIdOk) m_edtImageFile.SetWindowText(dialog.GetPathName());
+}
+
+void CVellumoSignDlg::OnPaint(kit::PaintContext& paint) {
+    kit::Canvas& preview = paint.Control(ctl::kPreview);
+    if (m_bVisible) {
+        DrawPagePreview(preview);
+    } else {
+        DrawPageOutline(preview);
+    }
+}
+
+void CVellumoSignDlg::DrawPageOutline(kit::Canvas& canvas) {
+    const kit::Size size = canvas.Extent();
+    canvas.MoveTo({0, 0});
+    canvas.LineTo({size.width - 1, 0});
+    canvas.LineTo({size.width - 1, size.height - 1});
+    canvas.LineTo({0, size.height - 1});
+    canvas.LineTo({0, 0});
+}
+
+// Composes the page with the image off-screen and copies it in one block, so that dragging
+// does not flicker.
+void CVellumoSignDlg::DrawPagePreview(kit::Canvas& canvas) {
+    const kit::Size size = canvas.Extent();
+    auto page = kit::Bitmap::Create(size.width, size.height, kit::kWhite);
+    if (!LoadSignatureImage() || !page) {
+        canvas.Rectangle(Whole(size));
+        return;
+    }
+    kit::MemoryCanvas offscreen(*page);
+    offscreen.Rectangle(Whole(size));
+    const kit::Size bitmap{m_pBitmap->Width(), m_pBitmap->Height()};
+    const kit::Size drawn =
+        DrawnImageSize(m_dScale, bitmap, m_nPageWidth, m_nPageHeight, m_nImageSize);
+    m_ptImage = KeepInside(m_ptImage, drawn, size);
+    offscreen.StretchBitmap(
+        {m_ptImage.x, m_ptImage.y, m_ptImage.x + drawn.width, m_ptImage.y + drawn.height},
+        *m_pBitmap, Whole(bitmap));
+    canvas.DrawBitmap({0, 0}, *page);
+}
+
+// Reads the image file once per file name and decodes its pixels; false when there is no file
+// or it holds no bitmap the preview can draw.
+bool CVellumoSignDlg::LoadSignatureImage() {
+    if (!m_pImageFile) {
+        UpdateData(true);
+        const WString name = m_edtImageFile.GetWindowText();
+        if (name.empty()) return false;
+        m_pImageFile = platform::ReadWholeFile(name);
+        if (!m_pImageFile) return false;
+    }
+    if (m_pBitmap) return true;
+    const auto info = ReadBitmapFileInfo(*m_pImageFile);
+    if (!info) return false;
+    auto bitmap = kit::Bitmap::Create(info->size.width, info->size.height);
+    if (!bitmap || !DecodeBitmapFile(*m_pImageFile, *info, *bitmap)) return false;
+    m_pBitmap = std::move(bitmap);
+    return true;
+}
+
+void CVellumoSignDlg::ReleaseSignatureImage() {
+    m_pBitmap.reset();
+    m_pImageFile.reset();
+}
+
+}  // namespace zyld::sign
