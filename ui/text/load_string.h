@@ -13,9 +13,8 @@ namespace zyld::text {
 std::optional<WString> LoadString(std::uint32_t id);
 
 // The same in a given language. A block of 16 ids that the language lacks is taken from the
-// English table, as the platform's resource loader falls back to its default language; an id
-// missing inside a block the language has stays missing. Ids are 16-bit: larger ones name no
-// string.
+// English table, the complete set (FindString); an id missing inside a block the language has
+// stays missing.
 std::optional<WString> LoadString(std::uint32_t id, resources::Language language);
 
 }  // namespace zyld::text

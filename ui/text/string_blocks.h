@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 
 #include "platform/wide_string.h"
@@ -29,5 +30,11 @@ public:
 private:
     std::map<std::uint32_t, Block> m_blocks;
 };
+
+// The text of an id in table; when table lacks the id's block, in fallback, as the platform's
+// resource loader falls back to its default language. An id missing inside a block the table has
+// stays missing. Nothing for an empty entry, and for ids above 16 bits, which name no string.
+std::optional<WStringView> FindString(std::uint32_t id, const StringBlocks& table,
+                                      const StringBlocks& fallback);
 
 }  // namespace zyld::text
