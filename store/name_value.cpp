@@ -64,7 +64,7 @@ WString DecodeShortUtf8(std::string_view bytes) {
 }  // namespace
 
 WString AnsiToWide(std::string_view text) {
-    return platform::FromNarrow(text);
+    return platform::FromNarrow(text.substr(0, text.find('\0')));
 }
 
 WString DecodeNameValue(std::string_view value) {

@@ -6,7 +6,8 @@
 
 namespace zyld {
 
-// Text in the narrow encoding of file names and the tool's output, as wide text.
+// Text in the narrow encoding of file names and the tool's output, as wide text; like every
+// text of the module it ends at its first zero character.
 WString AnsiToWide(std::string_view text);
 
 // A name value as the tool prints it: each backslash and the two bytes after it stand for one

@@ -44,6 +44,7 @@ TEST(DecodeNameValue, ReadsAtMostThreeBytesPerCharacterWithoutChecks) {
 TEST(DecodeNameValue, PlainValuesAreNarrowText) {
     EXPECT_EQ(Utf8(DecodeNameValue("M\xC3\xBCller")), "Müller");
     EXPECT_EQ(AnsiToWide("Jan 21 17:49:59 2027 GMT"), u"Jan 21 17:49:59 2027 GMT");
+    EXPECT_EQ(DecodeNameValue("ab\0c"s), u"ab");
 }
 
 struct LineCase {
