@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds zyldsign and runs its main job with the zyldsign host program:
-# creates a digital ID in the user's store, checks its password and exports its certificate.
+# creates a digital ID in the user's store, checks its password, exports its certificate and
+# lists the store.
 # The password is asked for at the terminal; it is never built in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,3 +37,4 @@ printf '%s\n' "$password" |
     "$host" create --password-stdin --name "$name" --key-bits 2048 "$id_file"
 printf '%s\n' "$password" | "$host" validate --password-stdin "$id_file"
 printf '%s\n' "$password" | "$host" export --password-stdin "$id_file" "$cert_file"
+"$host" list
