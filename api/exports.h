@@ -21,6 +21,20 @@ typedef char16_t ZYLD_WCHAR;
 extern "C" {
 #endif
 
+struct SignatureSettings;
+
+/* Shows the signature settings dialog over the host's record (api/settings_record.h).
+ * nMode 1: sign now - OK needs a digital ID, asks for its password, checks it, writes the record
+ * and hands the password back in pszOut (nOutLen characters, always NUL-terminated); 2: settings -
+ * OK writes the record, with or without a digital ID; other positive values: as 2 but OK needs a
+ * digital ID; zero or negative: view only - OK writes nothing. The page size is in tenths of a
+ * millimetre, both at least 1; pszTitle names the host (caption and message boxes).
+ * Returns 0 when closed with OK; -1 when closed any other way or no window could be shown;
+ * -2 when pSettings or pszTitle is missing, the page has no size, or on an unexpected error. */
+ZYLD_EXPORT int32_t ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHeight,
+                             const ZYLD_WCHAR* pszTitle, struct SignatureSettings* pSettings,
+                             ZYLD_WCHAR* pszOut, uint32_t nOutLen);
+
 /* Key usage bits of ZYLDCREATE; none of them set gives all three. */
 #define ZYLD_USAGE_DIGITAL_SIGNATURE 1u
 #define ZYLD_USAGE_KEY_ENCIPHERMENT 2u

@@ -2,6 +2,7 @@
 #include <stdio.h>
 
 #include "api/exports.h"
+#include "api/settings_record.h"
 
 static int expect(const char* what, int32_t got, int32_t wanted) {
     if (got == wanted) return 0;
@@ -17,5 +18,6 @@ int main(void) {
                                                 ZYLD_USAGE_DIGITAL_SIGNATURE), -1);
     failures += expect("ZYLDVALIDATE", ZYLDVALIDATE(path, empty), -1);
     failures += expect("ZYLDEXPORT", ZYLDEXPORT(path, NULL, path), -2);
+    failures += expect("ZYLDSIGN", ZYLDSIGN(1, 2100, 2970, path, NULL, NULL, 0), -2);
     return failures == 0 ? 0 : 1;
 }

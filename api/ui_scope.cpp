@@ -1,0 +1,14 @@
+#include "api/ui_scope.h"
+
+#include "api/app.h"
+#include "ui/kit/module_context.h"
+
+namespace zyld::api {
+
+UiScope::UiScope() : m_previous(kit::CurrentBackend()) {
+    kit::SetApplicationNameSource([] { return TheApp().AppName(); });
+}
+
+UiScope::~UiScope() { kit::SetBackend(m_previous); }
+
+}  // namespace zyld::api

@@ -1,0 +1,268 @@
+// The signature dialog as the host calls it, played by a scripted user.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "api/exports.h"
+#include "api/settings_record.h"
+#include "resources/resource_ids.h"
+#include "tests/support/sandbox.h"
+#include "tool/open_ssl.h"
+#include "ui/kit/scripted/scripted_user.h"
+#include "ui/sign/preview_geometry.h"
+#include "ui/text/string_ids.h"
+
+namespace zyld::sign {
+namespace {
+
+using kit::scripted::DialogDriver;
+using kit::scripted::ScriptedUser;
+using test::Sandbox;
+using test::W;
+namespace fs = test::fs;
+namespace ctl = resources::signature_dialog;
+
+constexpr int kSignatureDialog = resources::kIddSignature;
+constexpr int kPasswordPrompt = resources::kIddPasswordPrompt;
+constexpr int kPasswordEdit = resources::password_dialog::kPassword;
+constexpr const char16_t* kTitle = u"Acme Writer";
+
+class SignDialog : public testing::Test {
+protected:
+    SignDialog() {
+        sandbox.InstallRealTool();
+        sandbox.SetEnv("LANGUAGE", "en");
+        std::memset(&record, 0, sizeof record);
+    }
+
+    // A digital ID in the store as the New command leaves it: B.pfx and Certs/B.cer.
+    WString AddId(const std::string& base, const WString& name, const WString& password) {
+        const fs::path store = sandbox.StoreFolder();
+        fs::create_directories(store / "Certs");
+        const WString id = W((store / (base + ".pfx")).string());
+        COpenSsl tool;
+        EXPECT_EQ(tool.CreateSelfSignedID(id, password, name, u"", u"", u"", u"", false, 0), 0);
+        EXPECT_EQ(
+            tool.ExtractCertificate(W((store / "Certs" / (base + ".cer")).string()), id, password),
+            1);
+        return id;
+    }
+
+    int Sign(int mode, WChar* out = nullptr, uint32_t outLength = 0, int width = 2100,
+             int height = 2970) {
+        return ZYLDSIGN(mode, width, height, kTitle, &record, out, outLength);
+    }
+
+    static void TypePassword(DialogDriver& prompt, WStringView password) {
+        prompt.Replace(kPasswordEdit, password);
+        prompt.Click(kit::kIdOk);
+    }
+
+    Sandbox sandbox;
+    ScriptedUser user;
+    SignatureSettings record;
+};
+
+TEST_F(SignDialog, ViewOnlyOkChangesNothing) {
+    AddId("Jane", u"Jane Doe", u"pw");
+    std::memset(&record, 0x5A, sizeof record);
+    record.szDigitalID[0] = u'\0';
+    const SignatureSettings before = record;
+    WChar out[8] = {u'k', u'e', u'p', u't'};
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); });
+    EXPECT_EQ(Sign(0, out, 8), 0);
+    EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);
+    EXPECT_EQ(std::u16string(out, 4), u"kept");
+}
+
+TEST_F(SignDialog, SignModeAsksUntilThePasswordOpensTheId) {
+    const WString id = AddId("Jane", u"Jane Doe", u"right one");
+    WChar out[64];
+    std::fill(std::begin(out), std::end(out), u'x');
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"wrong"); })
+        .AnswerMessage(text::kIdsWrongPassword)
+        .ExpectDialog(kPasswordPrompt,
+                      [](DialogDriver& p) {
+                          EXPECT_EQ(p.Text(kPasswordEdit), u"wrong");  // the entry before
+                          TypePassword(p, u"also wrong");
+                      })
+        .AnswerMessage(text::kIdsWrongPassword)
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"right one"); });
+    EXPECT_EQ(Sign(1, out, 64), 0);
+    EXPECT_EQ(std::u16string(out), u"right one");
+    EXPECT_EQ(out[63], u'\0');
+    EXPECT_EQ(std::u16string(record.szDigitalID), id);
+    EXPECT_EQ(std::u16string(record.szReason), u"I am the author of this document");
+}
+
+TEST_F(SignDialog, CancelledPromptKeepsTheDialogOpenAndCancelWritesNothing) {
+    AddId("Jane", u"Jane Doe", u"pw");
+    const SignatureSettings before = record;
+    WChar out[4] = {u'a', u'b', u'c', u'\0'};
+    user.ExpectDialog(kSignatureDialog,
+                      [](DialogDriver& d) {
+                          d.Click(kit::kIdOk);
+                          EXPECT_TRUE(d.IsOpen());
+                          d.PressEscape();
+                      })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { p.PressEscape(); });
+    EXPECT_EQ(Sign(1, out, 4), -1);
+    EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);
+    EXPECT_EQ(std::u16string(out), u"abc");
+}
+
+TEST_F(SignDialog, AOneCharacterBufferGetsAnEmptyPassword) {
+    AddId("Jane", u"Jane Doe", u"pw");
+    WChar out[1] = {u'x'};
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"pw"); });
+    EXPECT_EQ(Sign(1, out, 1), 0);
+    EXPECT_EQ(out[0], u'\0');
+}
+
+TEST_F(SignDialog, SignModeWithAnEmptyStoreCannotBeConfirmed) {
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(kit::kIdOk));
+        d.CloseBox();
+    });
+    EXPECT_EQ(Sign(1), -1);
+}
+
+TEST_F(SignDialog, SettingsModeWritesTheRecordWithoutADigitalId) {
+    record.szDigitalID[0] = u'k';
+    record.dwFlags = 0x40000001u;  // the host's bits
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        d.Replace(ctl::kReason, WString(200, u'r'));
+        d.Type(ctl::kLocation, u"Berlin");
+        d.Type(ctl::kContact, u"jane@example.com");
+        d.Click(ctl::kVisible);
+        d.Replace(ctl::kImageFile, u"/no/such/stamp.bmp");
+        d.Slide(ctl::kImageSize, 8);
+        d.Click(kit::kIdOk);
+    });
+    EXPECT_EQ(Sign(2), 0);
+    EXPECT_EQ(std::u16string(record.szReason), WString(127, u'r'));
+    EXPECT_EQ(std::u16string(record.szLocation), u"Berlin");
+    EXPECT_EQ(std::u16string(record.szContact), u"jane@example.com");
+    EXPECT_EQ(record.szDigitalID[0], u'k');
+    EXPECT_EQ(record.dwFlags, 0x42000001u);
+    EXPECT_EQ(record.nImageSize, 100);
+    EXPECT_EQ(std::u16string(record.szImageFile), u"/no/such/stamp.bmp");
+}
+
+TEST_F(SignDialog, OtherModesNeedADigitalId) {
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        d.Click(kit::kIdOk);
+        EXPECT_TRUE(d.IsOpen());
+        d.PressEscape();
+    });
+    EXPECT_EQ(Sign(3), -1);
+}
+
+TEST_F(SignDialog, OpensOnTheRecordsValues) {
+    AddId("A", u"Alice", u"pw");
+    const WString second = AddId("B", u"Bob", u"pw");
+    std::u16string(u"Leipzig").copy(record.szLocation, 7);
+    std::u16string(u"I am approving this document").copy(record.szReason, 28);
+    second.copy(record.szDigitalID, second.size());
+    record.nImageSize = 55;
+    record.dwFlags = 0x80000000u | SSF_VISIBLE;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(ctl::kReason), u"I am approving this document");
+        EXPECT_EQ(d.Text(ctl::kLocation), u"Leipzig");
+        auto list = d.Item<kit::ListView>(ctl::kIdList);
+        ASSERT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(list.GetItemText(list.GetSelectionMark(), 0), u"Bob");
+        EXPECT_TRUE(list.IsItemSelected(list.GetSelectionMark()));
+        EXPECT_EQ(d.Item<kit::Slider>(ctl::kImageSize).GetPos(), 3);
+        EXPECT_EQ(d.Check(ctl::kVisible), kit::kChecked);
+        EXPECT_TRUE(d.IsEnabled(ctl::kBrowse));
+        EXPECT_FALSE(d.IsVisible(ctl::kHelp));
+        d.Click(kit::kIdOk);
+    });
+    EXPECT_EQ(Sign(5), 0);
+    EXPECT_EQ(record.nImageSize, 55);
+    EXPECT_EQ(record.dwFlags, 0x80000000u | SSF_VISIBLE);
+    EXPECT_EQ(std::u16string(record.szDigitalID), second);
+}
+
+TEST_F(SignDialog, AnUnknownDigitalIdFallsBackToTheFirstRow) {
+    const WString alice = AddId("A", u"Alice", u"pw");
+    const WString bob = AddId("B", u"Bob", u"pw");
+    std::u16string(u"/elsewhere/x.pfx").copy(record.szDigitalID, 16);
+    record.nImageSize = -50;
+    WString firstRowName;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        auto list = d.Item<kit::ListView>(ctl::kIdList);
+        EXPECT_EQ(list.GetSelectionMark(), 0);
+        firstRowName = list.GetItemText(0, 0);
+        EXPECT_EQ(d.Item<kit::Slider>(ctl::kImageSize).GetPos(), 3);
+        d.Click(kit::kIdOk);
+    });
+    EXPECT_EQ(Sign(5), 0);
+    EXPECT_EQ(std::u16string(record.szDigitalID), firstRowName == u"Alice" ? alice : bob);
+    EXPECT_EQ(record.nImageSize, 50);
+}
+
+TEST_F(SignDialog, CaptionAndMessageBoxesCarryTheHostsTitle) {
+    AddId("Jane", u"Jane Doe", u"pw");
+    user.ExpectDialog(kSignatureDialog,
+                      [](DialogDriver& d) {
+                          EXPECT_EQ(d.Caption(), u"Acme Writer Digital Signature");
+                          d.Click(kit::kIdOk);
+                          d.PressEscape();  // the prompt's Cancel left the dialog open
+                      })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"no"); })
+        .AnswerMessage(text::kIdsWrongPassword)
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { p.PressEscape(); });
+    EXPECT_EQ(Sign(1), -1);
+    ASSERT_FALSE(user.Messages().empty());
+    EXPECT_EQ(user.Messages()[0].request.caption, u"Acme Writer");
+}
+
+struct LanguageCase {
+    const char* language;
+    std::u16string caption;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.language; }
+
+class SignDialogLanguage : public SignDialog, public testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(SignDialogLanguage, CaptionJoinsTheTitleAndTheSuffix) {
+    sandbox.SetEnv("LANGUAGE", GetParam().language);
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        EXPECT_EQ(d.Caption(), GetParam().caption);
+        d.PressEscape();
+    });
+    EXPECT_EQ(Sign(2), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SignDialogLanguage,
+                         testing::Values(LanguageCase{"en", u"Acme Writer Digital Signature"},
+                                         LanguageCase{"de", u"Acme Writer Digitale Signatur"},
+                                         LanguageCase{"ja", u"Acme Writer 電子署名"},
+                                         LanguageCase{"ru", u"Acme WriterЦифровая подпись"}),
+                         [](const auto& param) { return std::string(param.param.language); });
+
+TEST(SignArguments, AreCheckedBeforeAnythingIsShown) {
+    Sandbox sandbox;
+    ScriptedUser user;
+    SignatureSettings record{};
+    EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, kTitle, nullptr, nullptr, 0), -2);
+    EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, nullptr, &record, nullptr, 0), -2);
+    EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, u"", &record, nullptr, 0), -2);
+    EXPECT_EQ(ZYLDSIGN(1, 0, 2970, kTitle, &record, nullptr, 0), -2);
+    EXPECT_EQ(ZYLDSIGN(1, 2100, -1, kTitle, &record, nullptr, 0), -2);
+    EXPECT_TRUE(user.Dialogs().empty());
+}
+
+TEST(SignWithoutWindows, FailsCleanly) {
+    Sandbox sandbox;
+    SignatureSettings record{};
+    EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, kTitle, &record, nullptr, 0), -1);
+}
+
+}  // namespace
+}  // namespace zyld::sign

@@ -1,0 +1,244 @@
+// The signature image group and the placement preview, played by a scripted user.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "api/exports.h"
+#include "api/settings_record.h"
+#include "resources/resource_ids.h"
+#include "tests/support/sandbox.h"
+#include "ui/kit/scripted/scripted_user.h"
+#include "ui/sign/preview_geometry.h"
+
+namespace zyld::sign {
+namespace {
+
+using kit::scripted::DialogDriver;
+using kit::scripted::DrawCall;
+using kit::scripted::ScriptedUser;
+using test::Sandbox;
+using test::W;
+namespace fs = test::fs;
+namespace ctl = resources::signature_dialog;
+
+constexpr int kSignatureDialog = resources::kIddSignature;
+
+void Put(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A 24-bit bitmap file whose first stored row is red and the others blue.
+std::string TwoColourBitmap(int width, int height, bool topDown) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    std::string bytes(54 + stride * height, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
+    Put(bytes, 10, 54);
+    Put(bytes, 14, 40);
+    Put(bytes, 18, static_cast<std::uint32_t>(width));
+    Put(bytes, 22, static_cast<std::uint32_t>(topDown ? -height : height));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    for (int row = 0; row < height; ++row) {
+        for (int x = 0; x < width; ++x) {
+            char* pixel = &bytes[54 + row * stride + x * 3];  // blue, green, red
+            pixel[0] = row == 0 ? 0 : static_cast<char>(0xFF);
+            pixel[2] = row == 0 ? static_cast<char>(0xFF) : 0;
+        }
+    }
+    return bytes;
+}
+
+class SignPreview : public testing::Test {
+protected:
+    SignPreview() {
+        sandbox.InstallRealTool();
+        sandbox.SetEnv("LANGUAGE", "en");
+        std::memset(&record, 0, sizeof record);
+    }
+
+    fs::path WriteImage(const char* name, const std::string& bytes) {
+        const fs::path path = sandbox.root() / name;
+        test::WriteFile(path, bytes);
+        return path;
+    }
+
+    void UseImage(const fs::path& image) {
+        const WString path = W(image.string());
+        path.copy(record.szImageFile, path.size());
+        record.dwFlags = SSF_VISIBLE;
+    }
+
+    int Sign(int width = 2100, int height = 2970) {
+        return ZYLDSIGN(2, width, height, u"Acme Writer", &record, nullptr, 0);
+    }
+
+    // The preview as last copied to the screen in one block.
+    const kit::Bitmap* LastComposedPreview() const {
+        for (auto paint = user.Paints().rbegin(); paint != user.Paints().rend(); ++paint) {
+            for (const DrawCall& call : paint->calls) {
+                if (call.kind == DrawCall::Kind::DrawBitmap && call.surface == ctl::kPreview) {
+                    return &call.bitmap;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    Sandbox sandbox;
+    ScriptedUser user;
+    SignatureSettings record;
+};
+
+TEST_F(SignPreview, TakesThePagesShape) {
+    kit::Rect a4;
+    kit::Rect square;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        a4 = d.State(ctl::kPreview).rect;
+        d.PressEscape();
+    });
+    Sign(2100, 2970);
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        square = d.State(ctl::kPreview).rect;
+        d.PressEscape();
+    });
+    Sign(2100, 2100);
+    EXPECT_EQ(square.Height(), a4.Height());
+    EXPECT_EQ(a4.Width(), square.Width() * 70 / 100);
+    EXPECT_EQ(a4.left, square.left);
+    EXPECT_EQ(a4.top, square.top);
+}
+
+TEST_F(SignPreview, PositionsRoundTripThroughThePreviewScale) {
+    record.dImageX = 36.0;
+    record.dImageY = 72.0;
+    double scale = 0;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        const kit::Rect preview = d.State(ctl::kPreview).rect;
+        scale = PreviewScale({preview.Width(), preview.Height()}, 2100, 2970);
+        d.Click(kit::kIdOk);
+    });
+    EXPECT_EQ(Sign(), 0);
+    EXPECT_DOUBLE_EQ(record.dImageX, static_cast<int>(scale * 36.0 + 0.5) / scale);
+    EXPECT_DOUBLE_EQ(record.dImageY, static_cast<int>(scale * 72.0 + 0.5) / scale);
+}
+
+TEST_F(SignPreview, PositionsNoPageHasAreTakenSafely) {
+    record.dImageX = std::nan("");
+    record.dImageY = 1e300;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) { d.Click(kit::kIdOk); });
+    EXPECT_EQ(Sign(), 0);
+    EXPECT_TRUE(std::isfinite(record.dImageX));
+    EXPECT_TRUE(std::isfinite(record.dImageY));
+}
+
+TEST_F(SignPreview, DraggingPastTheEdgeLeavesTheImageOnePixelInside) {
+    UseImage(WriteImage("stamp.bmp", TwoColourBitmap(200, 100, false)));
+    kit::Size preview;
+    double scale = 0;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        const kit::Rect frame = d.State(ctl::kPreview).rect;
+        preview = {frame.Width(), frame.Height()};
+        scale = PreviewScale(preview, 2100, 2970);
+        d.Drag({frame.left + 10, frame.top + 10}, {frame.right - 2, frame.bottom - 2});
+        d.Click(kit::kIdOk);
+    });
+    EXPECT_EQ(Sign(), 0);
+    const kit::Size drawn = DrawnImageSize(scale, {200, 100}, 2100, 2970, kDefaultImageSize);
+    EXPECT_DOUBLE_EQ(record.dImageX, (preview.width - drawn.width - 1) / scale);
+    EXPECT_DOUBLE_EQ(record.dImageY, (preview.height - drawn.height - 1) / scale);
+}
+
+TEST_F(SignPreview, AnImageWiderThanThePreviewSitsAtItsLeftEdge) {
+    UseImage(WriteImage("wide.bmp", TwoColourBitmap(2000, 10, false)));
+    record.dImageX = 100;
+    record.nImageSize = 100;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) { d.Click(kit::kIdOk); });
+    EXPECT_EQ(Sign(), 0);
+    EXPECT_EQ(record.dImageX, 0.0);
+}
+
+TEST_F(SignPreview, TopDownRowsAreDrawnTheRightWayUp) {
+    // Stored top-down, the red row is the image's top; stored bottom-up, its bottom.
+    for (const bool topDown : {true, false}) {
+        UseImage(WriteImage("rows.bmp", TwoColourBitmap(40, 40, topDown)));
+        record.dImageX = 0;
+        record.dImageY = 0;
+        record.nImageSize = 100;
+        user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) { d.PressEscape(); });
+        Sign(254, 254);  // 72 points square: the preview's scale is above one pixel per point
+        const kit::Bitmap* page = LastComposedPreview();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->Pixel(5, 1), topDown ? 0xFF0000u : 0x0000FFu) << topDown;
+    }
+}
+
+TEST_F(SignPreview, HiddenImageShowsThePageFrameAndDoesNotMove) {
+    UseImage(WriteImage("stamp.bmp", TwoColourBitmap(20, 20, false)));
+    record.dwFlags = 0;
+    record.dImageX = 0;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        const kit::Rect frame = d.State(ctl::kPreview).rect;
+        EXPECT_FALSE(d.IsEnabled(ctl::kBrowse));
+        EXPECT_FALSE(d.IsEnabled(ctl::kImageSize));
+        d.MouseDown({frame.left + 30, frame.top + 30});
+        d.MouseUp({frame.left + 30, frame.top + 30});
+        d.Click(kit::kIdOk);
+    });
+    EXPECT_EQ(Sign(), 0);
+    EXPECT_EQ(record.dImageX, 0.0);
+    EXPECT_EQ(LastComposedPreview(), nullptr);
+}
+
+TEST_F(SignPreview, AFileThatIsNoBitmapShowsTheFramedWhitePage) {
+    UseImage(WriteImage("not.bmp", "BM this is not a bitmap at all, but long enough"));
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) { d.PressEscape(); });
+    Sign();
+    bool framed = false;
+    for (const auto& paint : user.Paints()) {
+        for (const DrawCall& call : paint.calls) {
+            framed |= call.kind == DrawCall::Kind::Rectangle && call.surface == ctl::kPreview;
+        }
+    }
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(LastComposedPreview(), nullptr);
+}
+
+struct StampCase {
+    const char* language;
+    const char* folder;
+};
+
+void PrintTo(const StampCase& c, std::ostream* os) { *os << c.language; }
+
+class DefaultStamp : public SignPreview, public testing::WithParamInterface<StampCase> {};
+
+TEST_P(DefaultStamp, ComesFromTheToolFolderWhenTheRecordNamesNoImage) {
+    sandbox.SetEnv("LANGUAGE", GetParam().language);
+    const fs::path stamp = sandbox.InstallFolder() / "Security" / GetParam().folder / "stamp01.bmp";
+    fs::create_directories(stamp.parent_path());
+    test::WriteFile(stamp, TwoColourBitmap(20, 20, false));
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(ctl::kImageFile), W(stamp.string()));
+        d.PressEscape();
+    });
+    Sign();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DefaultStamp,
+                         testing::Values(StampCase{"en", "us"}, StampCase{"ja", "jp"},
+                                         StampCase{"ru", "us"}),
+                         [](const auto& param) { return std::string(param.param.language); });
+
+TEST_F(SignPreview, NoStampInstalledLeavesTheNameEmpty) {
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(ctl::kImageFile), u"");
+        d.PressEscape();
+    });
+    Sign();
+}
+
+}  // namespace
+}  // namespace zyld::sign
