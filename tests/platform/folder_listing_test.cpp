@@ -107,7 +107,8 @@ TEST_F(FolderListing, TimesCountFrom1601InHundredNanoseconds) {
     const std::uint64_t modified =
         k1970 + static_cast<std::uint64_t>(info.st_mtim.tv_sec) * kTicksPerSecond +
         static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100;
-    const FolderEntry* file = Find(List(u"a.pfx"), "a.pfx");
+    const auto entries = List(u"a.pfx");
+    const FolderEntry* file = Find(entries, "a.pfx");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->lastWrite, modified);
     EXPECT_GE(file->created, k1970);

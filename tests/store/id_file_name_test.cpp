@@ -79,9 +79,12 @@ TEST_F(UniqueIdFileName, FolderWithTrailingSeparatorGetsNoSecondOne) {
 }
 
 struct CleaningCase {
+    const char* label;
     const char* given;
     const char* used;  // nullptr: no name
 };
+
+void PrintTo(const CleaningCase& testCase, std::ostream* os) { *os << testCase.label; }
 
 class CleanedBase : public testing::TestWithParam<CleaningCase> {};
 
@@ -100,18 +103,20 @@ TEST_P(CleanedBase, IsTheNameUsed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, CleanedBase,
-                         testing::Values(CleaningCase{"Signer", "Signer"},
-                                         CleaningCase{"John Smith", "JohnSmith"},
-                                         CleaningCase{"a\\b/c:d,e;f*g?h\"i<j>k|l", "abcdefghijkl"},
-                                         CleaningCase{"../../etc/passwd", "...etcpasswd"},
-                                         CleaningCase{".hidden", "hidden"},
-                                         CleaningCase{"..twice", ".twice"},
-                                         CleaningCase{" .lead", "lead"},
-                                         CleaningCase{"Jürgen\tИван 山田", "Jürgen\tИван山田"},
-                                         CleaningCase{"", nullptr}, CleaningCase{"  ", nullptr},
-                                         CleaningCase{"\\/:,;*?\"<>| ", nullptr},
-                                         CleaningCase{".", nullptr}, CleaningCase{" . ", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, CleanedBase,
+    testing::Values(
+        CleaningCase{"Plain", "Signer", "Signer"}, CleaningCase{"Space", "John Smith", "JohnSmith"},
+        CleaningCase{"ForbiddenCharacters", "a\\b/c:d,e;f*g?h\"i<j>k|l", "abcdefghijkl"},
+        CleaningCase{"PathParts", "../../etc/passwd", "...etcpasswd"},
+        CleaningCase{"LeadingDot", ".hidden", "hidden"},
+        CleaningCase{"TwoLeadingDots", "..twice", ".twice"},
+        CleaningCase{"SpaceThenDot", " .lead", "lead"},
+        CleaningCase{"NonAsciiAndTab", "Jürgen\tИван 山田", "Jürgen\tИван山田"},
+        CleaningCase{"Empty", "", nullptr}, CleaningCase{"OnlySpaces", "  ", nullptr},
+        CleaningCase{"OnlyForbidden", "\\/:,;*?\"<>| ", nullptr},
+        CleaningCase{"OnlyADot", ".", nullptr}, CleaningCase{"DotInSpaces", " . ", nullptr}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(StoreFolder, IsMadeUnderTheApplicationData) {
     Sandbox sandbox;
@@ -132,9 +137,12 @@ TEST(StoreFolder, FailsWithoutApplicationDataAndKeepsTheFolder) {
 }
 
 struct PairingCase {
+    const char* label;
     const char* idPath;
     const char* certPath;
 };
+
+void PrintTo(const PairingCase& testCase, std::ostream* os) { *os << testCase.label; }
 
 class CertPath : public testing::TestWithParam<PairingCase> {};
 
@@ -142,13 +150,15 @@ TEST_P(CertPath, IsInTheCertsFolderBesideTheId) {
     EXPECT_EQ(Utf8(GetCertPath(W(GetParam().idPath))), GetParam().certPath);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, CertPath,
-                         testing::Values(PairingCase{"/s/Signer.pfx", "/s/Certs/Signer.cer"},
-                                         PairingCase{"/s/x.p12", "/s/Certs/x.cer"},
-                                         PairingCase{"/s/a.pfx.bak", "/s/Certs/a.pfx.cer"},
-                                         PairingCase{"/s/sub/inner.pfx", "/s/sub/Certs/inner.cer"},
-                                         PairingCase{"/s/d.ir/noext", "/s/d.ir/Certs/noext.cer"},
-                                         PairingCase{"Signer.pfx", "Certs/Signer.cer"}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, CertPath,
+    testing::Values(PairingCase{"Pfx", "/s/Signer.pfx", "/s/Certs/Signer.cer"},
+                    PairingCase{"P12", "/s/x.p12", "/s/Certs/x.cer"},
+                    PairingCase{"PfxBak", "/s/a.pfx.bak", "/s/Certs/a.pfx.cer"},
+                    PairingCase{"SubFolder", "/s/sub/inner.pfx", "/s/sub/Certs/inner.cer"},
+                    PairingCase{"DotInFolder", "/s/d.ir/noext", "/s/d.ir/Certs/noext.cer"},
+                    PairingCase{"BareName", "Signer.pfx", "Certs/Signer.cer"}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(DigitalIdFile, IsNamedWithALowerCasePfxOrP12Anywhere) {
     for (const char* id : {"/s/a.pfx", "/s/b.p12", "/s/a.pfx.bak", "/s/x.p12.old", "/s/.pfx"}) {

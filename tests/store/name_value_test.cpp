@@ -48,9 +48,12 @@ TEST(DecodeNameValue, PlainValuesAreNarrowText) {
 }
 
 struct LineCase {
+    const char* label;
     const char* line;
     const char* value;  // nullptr: no value
 };
+
+void PrintTo(const LineCase& testCase, std::ostream* os) { *os << testCase.label; }
 
 class CommonName : public testing::TestWithParam<LineCase> {};
 
@@ -67,28 +70,32 @@ TEST_P(CommonName, IsTakenFromTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     ToolLines, CommonName,
     testing::Values(
-        LineCase{"        Subject: CN = Alice Example", "Alice Example"},
-        LineCase{"        Issuer: CN = Alice, O = Acme", "Alice"},
-        LineCase{"Subject: O = Acme, CN = Bob", "Bob"},
-        LineCase{"Subject: CN =   spaced", "spaced"}, LineCase{"Subject: CN =", ""},
-        LineCase{"Subject: CN = J\\C3\\BCrgen", "Jürgen"},
+        LineCase{"Plain", "        Subject: CN = Alice Example", "Alice Example"},
+        LineCase{"FirstOfSeveral", "        Issuer: CN = Alice, O = Acme", "Alice"},
+        LineCase{"AfterOthers", "Subject: O = Acme, CN = Bob", "Bob"},
+        LineCase{"ManySpaces", "Subject: CN =   spaced", "spaced"},
+        LineCase{"Empty", "Subject: CN =", ""},
+        LineCase{"HexEscapes", "Subject: CN = J\\C3\\BCrgen", "Jürgen"},
         // The tool quotes values with special characters and escapes quotes and backslashes.
-        LineCase{"Subject: CN = \"Smith, John\", O = Acme", "Smith, John"},
-        LineCase{"Subject: CN = \"M\\C3\\BCller, J\\C3\\BCrgen\"", "Müller, Jürgen"},
-        LineCase{"Subject: CN = \"#hash\"", "#hash"},
-        LineCase{"Subject: CN = \" lead, trail \"", " lead, trail "},
-        LineCase{"Subject: CN = \"a+b<c>d;e\\\"f\\\\g=h\"", "a+b<c>d;e\"f\\g=h"},
-        LineCase{"Subject: CN = quo\\\"te", "quo\"te"},
-        LineCase{"Subject: CN = back\\\\C3", "back\\C3"},
-        LineCase{"Subject: CN = Smith\\, John", "Smith, John"},
-        LineCase{"Subject: O = \"Org, with CN = fake\", CN = Real", "Real"},
-        LineCase{"Subject: CN = \"unclosed, value", "unclosed, value"},
+        LineCase{"QuotedComma", "Subject: CN = \"Smith, John\", O = Acme", "Smith, John"},
+        LineCase{"QuotedHexComma", "Subject: CN = \"M\\C3\\BCller, J\\C3\\BCrgen\"",
+                 "Müller, Jürgen"},
+        LineCase{"LeadingHash", "Subject: CN = \"#hash\"", "#hash"},
+        LineCase{"LeadingBlank", "Subject: CN = \" lead, trail \"", " lead, trail "},
+        LineCase{"SpecialCharacters", "Subject: CN = \"a+b<c>d;e\\\"f\\\\g=h\"",
+                 "a+b<c>d;e\"f\\g=h"},
+        LineCase{"EscapedQuote", "Subject: CN = quo\\\"te", "quo\"te"},
+        LineCase{"EscapedBackslash", "Subject: CN = back\\\\C3", "back\\C3"},
+        LineCase{"EscapedComma", "Subject: CN = Smith\\, John", "Smith, John"},
+        LineCase{"CnInsideQuotes", "Subject: O = \"Org, with CN = fake\", CN = Real", "Real"},
+        LineCase{"Unclosed", "Subject: CN = \"unclosed, value", "unclosed, value"},
         // A country code "CN" before the common name takes the search and gives nothing.
-        LineCase{"Subject: C = CN, CN = Zhang San", nullptr},
-        LineCase{"Subject: C = CN, CN = \"Smith, John\"", nullptr},
-        LineCase{"Subject: O = No Common Name", nullptr}, LineCase{"Subject: cn = lower", nullptr},
-        LineCase{"Subject: CN", nullptr}),
-    [](const auto& lineCase) { return std::to_string(lineCase.index); });
+        LineCase{"CountryCodeFirst", "Subject: C = CN, CN = Zhang San", nullptr},
+        LineCase{"CountryCodeFirstQuoted", "Subject: C = CN, CN = \"Smith, John\"", nullptr},
+        LineCase{"NoCommonName", "Subject: O = No Common Name", nullptr},
+        LineCase{"LowerCase", "Subject: cn = lower", nullptr},
+        LineCase{"NoEquals", "Subject: CN", nullptr}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(CertificateText, GivesNamesAndExpiryAndKeepsWhatIsMissing) {
     const std::string text =
