@@ -5,6 +5,7 @@
 
 #include "host/commands.h"
 #include "host/list_command.h"
+#include "host/sign_command.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ const char* kHelp =
     "  validate   tell whether a password opens a digital ID\n"
     "  export     write a digital ID's certificate to a DER file\n"
     "  list       list the digital IDs of the user's store (Name, Issuer, Expires, file)\n"
+    "  sign       show the signature settings dialog over a settings file\n"
     "Run 'zyldsign COMMAND --help' for a command's options. Passwords are asked for at the\n"
     "terminal, or read from standard input with --password-stdin; never from the command line.\n"
     "Exit codes: 0 done, 1 refused (wrong password, creation failed), 2 usage error,\n"
@@ -25,9 +27,11 @@ const char* kHelp =
 
 int main(int argc, char** argv) {
     using namespace zyld::host;
-    const std::map<std::string, int (*)(const Arguments&)> commands{
-        {"create", RunCreate}, {"validate", RunValidate}, {"export", RunExport},
-        {"list", RunList}};
+    const std::map<std::string, int (*)(const Arguments&)> commands{{"create", RunCreate},
+                                                                    {"validate", RunValidate},
+                                                                    {"export", RunExport},
+                                                                    {"list", RunList},
+                                                                    {"sign", RunSign}};
     const Arguments args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << kHelp;

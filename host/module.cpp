@@ -37,6 +37,7 @@ Function Resolve(void* handle, const char* name) {
 Module::Module() : m_handle(::dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL)) {
     if (m_handle == nullptr) throw std::runtime_error(LoaderError());
     try {
+        sign = Resolve<decltype(sign)>(m_handle, "ZYLDSIGN");
         create = Resolve<decltype(create)>(m_handle, "ZYLDCREATE");
         validate = Resolve<decltype(validate)>(m_handle, "ZYLDVALIDATE");
         exportCertificate = Resolve<decltype(exportCertificate)>(m_handle, "ZYLDEXPORT");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "api/exports.h"
+#include "api/settings_record.h"
 
 namespace zyld::host {
 
@@ -16,6 +17,7 @@ public:
     Module& operator=(const Module&) = delete;
     ~Module();
 
+    decltype(&ZYLDSIGN) sign;
     decltype(&ZYLDCREATE) create;
     decltype(&ZYLDVALIDATE) validate;
     decltype(&ZYLDEXPORT) exportCertificate;

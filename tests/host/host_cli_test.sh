@@ -56,6 +56,13 @@ expect 2 "no password" "$host" validate --password-stdin "$id"
 input='x'
 expect 1 "refused subject" "$host" create --password-stdin "$root/empty.pfx"
 [ ! -e "$root/empty.pfx" ] || { echo "FAIL: refused creation left a file"; failures=$((failures + 1)); }
+printf 'reason = For the record\nimage-size = 55\n' >"$root/settings.txt"
+expect 2 "bad page" "$host" sign --page A4 "$root/settings.txt"
+expect 2 "bad settings file" "$host" sign "$root/jane.cer"
+DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM= expect 1 "sign without a display" \
+    "$host" sign --mode 2 "$root/settings.txt"
+expect_output "result -1"
+expect_output "reason = For the record"
 ZYLDSIGN_LIBRARY="$root/missing.so" expect 3 "no module" "$host" validate --password-stdin "$id"
 
 [ "$failures" = 0 ] && echo "host program: all checks passed"

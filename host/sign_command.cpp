@@ -1,0 +1,116 @@
+#include "host/sign_command.h"
+
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "host/module.h"
+#include "host/options.h"
+#include "host/settings_file.h"
+#include "platform/text.h"
+
+namespace zyld::host {
+namespace {
+
+const char* kSignHelp =
+    "usage: zyldsign sign [--mode N] [--page WIDTHxHEIGHT] [--title TITLE] SETTINGS_FILE\n"
+    "Shows the signature settings dialog over the record in SETTINGS_FILE (made when missing)\n"
+    "and writes the record back to it. Prints the result code and the record afterwards; in\n"
+    "sign mode the password handed back is reported only as verified, with its length.\n"
+    "  --mode N            1 sign, 2 settings (default), 3 and up: settings needing an ID,\n"
+    "                      0 or less: view only\n"
+    "  --page WxH          page size in tenths of a millimetre (default 2100x2970, A4)\n"
+    "  --title TITLE       the host's title (default \"zyldsign\")\n"
+    "The settings file has one 'key = value' line per field:\n"
+    "  flags image-size image-x image-y digital-id contact location reason image-file\n"
+    "Exit codes: 0 confirmed with OK, 1 closed otherwise or no window could be shown,\n"
+    "2 usage error, 3 module not loadable or unexpected error.\n";
+
+// The module's buffer for the password it hands back; the prompt takes at most 32 characters.
+constexpr std::uint32_t kPasswordBuffer = 64;
+
+bool ParseInt(const std::string& text, int32_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ParsePage(const std::string& text, int32_t& width, int32_t& height) {
+    const auto x = text.find('x');
+    return x != std::string::npos && ParseInt(text.substr(0, x), width) &&
+           ParseInt(text.substr(x + 1), height);
+}
+
+std::string ReadText(const std::string& file, bool& exists) {
+    std::ifstream in(file, std::ios::binary);
+    exists = static_cast<bool>(in);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+int UsageError(const std::string& message) {
+    std::cerr << "zyldsign: " << message << "\n" << kSignHelp;
+    return kExitUsage;
+}
+
+}  // namespace
+
+int RunSign(const Arguments& args) {
+    const ParsedOptions parsed = ParseOptions(args, {"--mode", "--page", "--title"}, {"--help"});
+    if (parsed.Has("--help")) {
+        std::cout << kSignHelp;
+        return kExitOk;
+    }
+    if (!parsed.error.empty()) return UsageError(parsed.error);
+    if (parsed.positionals.size() != 1) return UsageError("expected one settings file");
+    int32_t mode = 2;
+    int32_t width = 2100;
+    int32_t height = 2970;
+    if (!ParseInt(parsed.Value("--mode").value_or("2"), mode)) return UsageError("bad --mode");
+    if (!ParsePage(parsed.Value("--page").value_or("2100x2970"), width, height)) {
+        return UsageError("--page is WIDTHxHEIGHT, for example 2100x2970");
+    }
+    const std::u16string title = platform::FromUtf8(parsed.Value("--title").value_or("zyldsign"));
+
+    const std::string& file = parsed.positionals[0];
+    bool exists = false;
+    const std::string text = ReadText(file, exists);
+    SignatureSettings record;
+    std::string error;
+    if (!ParseSettings(exists ? text : std::string(), record, error)) {
+        std::cerr << "zyldsign: " << file << ": " << error << "\n";
+        return kExitUsage;
+    }
+
+    Module module;
+    ZYLD_WCHAR password[kPasswordBuffer] = {};
+    const int32_t result =
+        module.sign(mode, width, height, title.c_str(), &record, password, kPasswordBuffer);
+    const std::size_t length = std::char_traits<char16_t>::length(password);
+    std::memset(password, 0, sizeof password);
+
+    std::cout << "result " << result << "\n" << FormatSettings(record);
+    if (result == 0 && mode == 1) {
+        std::cout << "password verified (" << length << " characters)\n";
+    }
+    if (result == -2) {
+        std::cerr << "zyldsign: the module refused the call or failed unexpectedly\n";
+        return kExitInternal;
+    }
+    if (result == -1) {
+        std::cerr << "zyldsign: the dialog was closed without OK, or no window could be shown "
+                     "(is there a display?)\n";
+        return kExitRefused;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << FormatSettings(record);
+    if (!out) {
+        std::cerr << "zyldsign: cannot write " << file << "\n";
+        return kExitInternal;
+    }
+    return kExitOk;
+}
+
+}  // namespace zyld::host
