@@ -186,7 +186,8 @@ int RunList(const Arguments& args) {
             PrintTable(rows, storeFolder);
         }
     } catch (const ToolError& failure) {
-        std::cerr << "zyldsign: the certificate tool cannot be prepared: " << failure.what() << "\n";
+        std::cerr << "zyldsign: the certificate tool cannot be prepared: " << failure.what()
+                  << "\n";
         return kExitInternal;
     }
     return kExitOk;

@@ -26,8 +26,7 @@ std::vector<WString> DetailsCommand(const COpenSsl& openSsl, const WString& text
 
 void ReadDetailsFile(const WString& textPath, WString& subject, WString& issuer, WString& expires) {
     const auto text = platform::ReadWholeFile(textPath);
-    if (text)
-        ParseCertificateText(*text, subject, issuer, expires);
+    if (text) ParseCertificateText(*text, subject, issuer, expires);
 }
 
 // How many tool runs overlap: two per processor keep every processor busy while runs start and
@@ -46,8 +45,7 @@ void ReadBatch(const COpenSsl& openSsl, const WString& storeFolder,
     std::vector<platform::ChildRequest> requests;
     for (std::size_t i = 0; i < certPaths.size(); ++i) {
         auto text = TempFile::Make();
-        if (!text)
-            continue;
+        if (!text) continue;
         requests.push_back({DetailsCommand(openSsl, text->path(), certPaths[i]), storeFolder,
                             kToolRunLimitMs, std::nullopt});
         owners.push_back(i);
@@ -55,8 +53,7 @@ void ReadBatch(const COpenSsl& openSsl, const WString& storeFolder,
     }
     const auto outcomes = platform::RunChildren(requests);
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (outcomes[k] != platform::ChildOutcome::Ended)
-            continue;
+        if (outcomes[k] != platform::ChildOutcome::Ended) continue;
         CertificateDetails& row = details[owners[k]];
         try {
             ReadDetailsFile(texts[k].path(), row.subject, row.issuer, row.expires);
@@ -73,8 +70,7 @@ void ReadCertificateDetails(const COpenSsl& openSsl, const WString& storeFolder,
                             WString& expires) {
     try {
         const auto text = TempFile::Make();
-        if (!text)
-            return;
+        if (!text) return;
         // A run killed at its limit may have left half its output: only a finished run counts.
         if (!RunProcess(DetailsCommand(openSsl, text->path(), certPath), storeFolder,
                         kToolRunLimitMs, std::nullopt)) {

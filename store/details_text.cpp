@@ -18,8 +18,7 @@ bool IsHexDigit(char c) {
 // Length of the escape that starts with the backslash at i: a byte in hexadecimal, one escaped
 // character, or a lone backslash at the end.
 std::size_t EscapeLength(std::string_view line, std::size_t i) {
-    if (i + 2 < line.size() && IsHexDigit(line[i + 1]) && IsHexDigit(line[i + 2]))
-        return 3;
+    if (i + 2 < line.size() && IsHexDigit(line[i + 1]) && IsHexDigit(line[i + 2])) return 3;
     return i + 1 < line.size() ? 2 : 1;
 }
 
@@ -46,8 +45,7 @@ public:
     std::size_t Find(std::string_view text, std::size_t from) const {
         for (std::size_t at = m_line.find(text, from); at != std::string_view::npos;
              at = m_line.find(text, at + 1)) {
-            if (IsStructural(at, text.size()))
-                return at;
+            if (IsStructural(at, text.size())) return at;
         }
         return std::string_view::npos;
     }
@@ -55,8 +53,7 @@ public:
 private:
     bool IsStructural(std::size_t at, std::size_t length) const {
         for (std::size_t i = at; i < at + length; ++i) {
-            if (!m_structural[i])
-                return false;
+            if (!m_structural[i]) return false;
         }
         return true;
     }
@@ -91,29 +88,25 @@ std::string Unquote(std::string_view value) {
 }
 
 std::string_view SkipSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     return text;
 }
 
 std::optional<WString> ExpiryValue(std::string_view line) {
     const auto colon = line.find(':');
-    if (colon == std::string_view::npos)
-        return std::nullopt;
+    if (colon == std::string_view::npos) return std::nullopt;
     return AnsiToWide(SkipSpaces(line.substr(colon + 1)));
 }
 
 void AssignCommonName(std::string_view line, WString& output) {
-    if (const auto value = CommonNameValue(line))
-        output = DecodeNameValue(*value);
+    if (const auto value = CommonNameValue(line)) output = DecodeNameValue(*value);
 }
 
 void ApplyLine(std::string_view line, WString& subject, WString& issuer, WString& expires) {
     if (line.find(kIssuerMark) != std::string_view::npos) {
         AssignCommonName(line, issuer);
     } else if (line.find(kExpiryMark) != std::string_view::npos) {
-        if (auto value = ExpiryValue(line))
-            expires = std::move(*value);
+        if (auto value = ExpiryValue(line)) expires = std::move(*value);
     } else if (line.find(kSubjectMark) != std::string_view::npos) {
         AssignCommonName(line, subject);
     }
@@ -124,14 +117,11 @@ void ApplyLine(std::string_view line, WString& subject, WString& issuer, WString
 std::optional<std::string> CommonNameValue(std::string_view line) {
     const NameLine structure(line);
     const std::size_t name = structure.Find("CN", 0);
-    if (name == std::string_view::npos)
-        return std::nullopt;
+    if (name == std::string_view::npos) return std::nullopt;
     std::size_t end = structure.Find(",", name);
-    if (end == std::string_view::npos)
-        end = line.size();
+    if (end == std::string_view::npos) end = line.size();
     const std::size_t equals = structure.Find("=", name);
-    if (equals == std::string_view::npos || equals >= end)
-        return std::nullopt;
+    if (equals == std::string_view::npos || equals >= end) return std::nullopt;
     const std::string_view value = SkipSpaces(line.substr(equals + 1, end - equals - 1));
     return Unquote(value);
 }

@@ -13,8 +13,7 @@ bool IsWhiteSpace(WChar c) {
 
 WString WithoutTrailingWhiteSpace(const WString& path) {
     std::size_t end = path.size();
-    while (end > 0 && IsWhiteSpace(path[end - 1]))
-        --end;
+    while (end > 0 && IsWhiteSpace(path[end - 1])) --end;
     return path.substr(0, end);
 }
 
@@ -39,8 +38,7 @@ bool CSADirRead::ClearFiles() {
 void CSADirRead::TrimTrailingSeparators(WString& path) {
     for (;;) {
         const WString trimmed = WithoutTrailingWhiteSpace(path);
-        if (!platform::EndsWithSeparator(trimmed))
-            return;
+        if (!platform::EndsWithSeparator(trimmed)) return;
         // The root keeps its separator: without it the path would name no folder at all.
         if (trimmed.size() == 1) {
             path = trimmed;
@@ -53,8 +51,7 @@ void CSADirRead::TrimTrailingSeparators(WString& path) {
 bool CSADirRead::ScanFolders(const WChar* path, bool recurse) {
     m_base = path != nullptr ? WString(path) : WString();
     TrimTrailingSeparators(m_base);
-    if (recurse)
-        AddSubfolders(m_folders, m_base);
+    if (recurse) AddSubfolders(m_folders, m_base);
     m_folders.push_back(m_base);
     return true;
 }
@@ -62,8 +59,7 @@ bool CSADirRead::ScanFolders(const WChar* path, bool recurse) {
 bool CSADirRead::AddSubfolders(std::vector<WString>& list, const WString& path) {
     try {
         for (const platform::FolderEntry& entry : platform::ListFolder(path, kEverything)) {
-            if (!entry.isFolder || entry.name == u"." || entry.name == u"..")
-                continue;
+            if (!entry.isFolder || entry.name == u"." || entry.name == u"..") continue;
             const WString sub = Join(path, entry.name);
             AddSubfolders(list, sub);
             list.push_back(sub);
@@ -76,10 +72,8 @@ bool CSADirRead::AddSubfolders(std::vector<WString>& list, const WString& path) 
 
 bool CSADirRead::ScanFiles(WStringView mask, bool includeFiles, bool includeFolders) {
     for (const WString& folder : m_folders) {
-        if (folder.empty())
-            continue;
-        if (!AddFolderFiles(folder, mask, includeFiles, includeFolders))
-            return false;
+        if (folder.empty()) continue;
+        if (!AddFolderFiles(folder, mask, includeFiles, includeFolders)) return false;
     }
     return true;
 }
@@ -91,10 +85,8 @@ bool CSADirRead::AddFolderFiles(const WString& folder, WStringView mask, bool in
         TrimTrailingSeparators(prefix);
         platform::AppendSeparator(prefix);
         for (const platform::FolderEntry& entry : platform::ListFolder(prefix, mask)) {
-            if ((entry.isFolder && entry.name == u".") || entry.name == u"..")
-                continue;
-            if (entry.isFolder ? !includeFolders : !includeFiles)
-                continue;
+            if ((entry.isFolder && entry.name == u".") || entry.name == u"..") continue;
+            if (entry.isFolder ? !includeFolders : !includeFiles) continue;
             m_files.push_back({prefix + entry.name, entry.isFolder, entry.attributes, entry.created,
                                entry.lastWrite, entry.size});
         }

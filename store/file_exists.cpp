@@ -4,12 +4,8 @@
 
 namespace zyld {
 
-bool FileExists(const WString& path) {
-    return !path.empty() && platform::IsFile(path);
-}
+bool FileExists(const WString& path) { return !path.empty() && platform::IsFile(path); }
 
-bool FolderExists(const WString& path) {
-    return !path.empty() && platform::IsFolder(path);
-}
+bool FolderExists(const WString& path) { return !path.empty() && platform::IsFolder(path); }
 
 }  // namespace zyld

@@ -12,17 +12,14 @@ namespace {
 constexpr WStringView kForbiddenCharacters = u"\\/:,;*?\"<>|";
 
 WString CleanBase(WString base) {
-    for (const WChar forbidden : kForbiddenCharacters)
-        std::erase(base, forbidden);
+    for (const WChar forbidden : kForbiddenCharacters) std::erase(base, forbidden);
     std::erase(base, u' ');
-    if (!base.empty() && base.front() == u'.')
-        base.erase(0, 1);
+    if (!base.empty() && base.front() == u'.') base.erase(0, 1);
     return base;
 }
 
 WString Candidate(const WString& base, int number) {
-    if (number == 0)
-        return base;
+    if (number == 0) return base;
     char digits[8];
     std::snprintf(digits, sizeof digits, "%02d", number);
     return base + WString(digits, digits + 2);
@@ -33,8 +30,7 @@ WString Candidate(const WString& base, int number) {
 bool MakeUniqueIdFileName(WString& path, WString& base, const WString& folder,
                           const WString& extension) {
     const WString cleaned = CleanBase(base);
-    if (cleaned.empty())
-        return false;
+    if (cleaned.empty()) return false;
     WString prefix = folder;
     platform::AppendSeparator(prefix);
     path.clear();

@@ -17,11 +17,9 @@ std::vector<DigitalIdRow> PairedIds(const WString& idFolder) {
 
     std::vector<DigitalIdRow> rows;
     for (const FileEntry& entry : reader.m_files) {
-        if (!IsDigitalIdFile(entry.path))
-            continue;
+        if (!IsDigitalIdFile(entry.path)) continue;
         WString certPath = GetCertPath(entry.path);
-        if (!FileExists(certPath))
-            continue;
+        if (!FileExists(certPath)) continue;
         rows.push_back({entry.path, std::move(certPath), {}, {}, {}});
     }
     return rows;
@@ -34,8 +32,7 @@ std::vector<DigitalIdRow> ListDigitalIds(const COpenSsl& openSsl, const WString&
     std::vector<DigitalIdRow> rows = PairedIds(idFolder);
     std::vector<WString> certPaths;
     certPaths.reserve(rows.size());
-    for (const DigitalIdRow& row : rows)
-        certPaths.push_back(row.certPath);
+    for (const DigitalIdRow& row : rows) certPaths.push_back(row.certPath);
     std::vector<CertificateDetails> details =
         ReadCertificateDetails(openSsl, storeFolder, certPaths);
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -9,8 +9,7 @@ namespace {
 
 // The value of one hexadecimal digit; other bytes add nothing and shift nothing.
 void AccumulateHexDigit(unsigned& accumulator, char digit) {
-    if (digit >= 'a' && digit <= 'z')
-        digit = static_cast<char>(digit - 'a' + 'A');
+    if (digit >= 'a' && digit <= 'z') digit = static_cast<char>(digit - 'a' + 'A');
     if (digit >= '0' && digit <= '9') {
         accumulator = accumulator * 16 + static_cast<unsigned>(digit - '0');
     } else if (digit >= 'A' && digit <= 'F') {
@@ -54,8 +53,7 @@ WString DecodeShortUtf8(std::string_view bytes) {
         } else {
             j += 1;
         }
-        if (unit == 0)
-            break;
+        if (unit == 0) break;
         text += static_cast<WChar>(unit);
     }
     return text;
@@ -68,8 +66,7 @@ WString AnsiToWide(std::string_view text) {
 }
 
 WString DecodeNameValue(std::string_view value) {
-    if (value.find('\\') == std::string_view::npos)
-        return AnsiToWide(value);
+    if (value.find('\\') == std::string_view::npos) return AnsiToWide(value);
     return DecodeShortUtf8(UnescapeHexBytes(value));
 }
 

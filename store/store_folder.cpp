@@ -9,8 +9,7 @@ namespace zyld {
 
 int PrepareStoreFolder(WString& storeFolder) {
     const auto appData = platform::AppDataFolder();
-    if (!appData || appData->size() >= platform::kMaxPath)
-        return 0;
+    if (!appData || appData->size() >= platform::kMaxPath) return 0;
     WString folder = *appData;
     for (const WStringView level : {kMakerFolderName, kStoreFolderName}) {
         platform::AppendSeparator(folder);

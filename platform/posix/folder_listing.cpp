@@ -22,8 +22,7 @@ struct DirCloser {
 };
 
 FileTime ToFileTime(const struct statx_timestamp& time) {
-    if (time.tv_sec < -static_cast<std::int64_t>(kEpochOffsetSeconds))
-        return 0;
+    if (time.tv_sec < -static_cast<std::int64_t>(kEpochOffsetSeconds)) return 0;
     const auto seconds = static_cast<std::uint64_t>(time.tv_sec + kEpochOffsetSeconds);
     return seconds * kTicksPerSecond + time.tv_nsec / kNanosecondsPerTick;
 }
@@ -34,8 +33,7 @@ bool IsDotName(const char* name) {
 
 // Matches a name against a mask of "*" (any run) and "?" (one character).
 bool MatchesMask(WStringView name, WStringView mask) {
-    if (mask == u"*.*")
-        return true;
+    if (mask == u"*.*") return true;
     std::size_t n = 0;
     std::size_t m = 0;
     std::size_t starMask = WStringView::npos;
@@ -54,21 +52,16 @@ bool MatchesMask(WStringView name, WStringView mask) {
             return false;
         }
     }
-    while (m < mask.size() && mask[m] == u'*')
-        ++m;
+    while (m < mask.size() && mask[m] == u'*') ++m;
     return m == mask.size();
 }
 
 std::uint32_t Attributes(const char* name, const struct statx& target, bool isLink) {
     std::uint32_t attributes = 0;
-    if (S_ISDIR(target.stx_mode) && !isLink)
-        attributes |= kAttributeFolder;
-    if ((target.stx_mode & S_IWUSR) == 0)
-        attributes |= kAttributeReadOnly;
-    if (name[0] == '.' && !IsDotName(name))
-        attributes |= kAttributeHidden;
-    if (isLink)
-        attributes |= kAttributeLink;
+    if (S_ISDIR(target.stx_mode) && !isLink) attributes |= kAttributeFolder;
+    if ((target.stx_mode & S_IWUSR) == 0) attributes |= kAttributeReadOnly;
+    if (name[0] == '.' && !IsDotName(name)) attributes |= kAttributeHidden;
+    if (isLink) attributes |= kAttributeLink;
     return attributes == 0 ? kAttributeNormal : attributes;
 }
 
@@ -76,12 +69,10 @@ std::uint32_t Attributes(const char* name, const struct statx& target, bool isLi
 bool Describe(int folderFd, const char* name, FolderEntry& entry) {
     constexpr unsigned kWanted = STATX_BASIC_STATS | STATX_BTIME;
     struct statx own {};
-    if (::statx(folderFd, name, AT_SYMLINK_NOFOLLOW, kWanted, &own) != 0)
-        return false;
+    if (::statx(folderFd, name, AT_SYMLINK_NOFOLLOW, kWanted, &own) != 0) return false;
     const bool isLink = S_ISLNK(own.stx_mode);
     struct statx target = own;
-    if (isLink && ::statx(folderFd, name, 0, kWanted, &target) != 0)
-        target = own;
+    if (isLink && ::statx(folderFd, name, 0, kWanted, &target) != 0) target = own;
 
     entry.isFolder = S_ISDIR(target.stx_mode) && !isLink;
     entry.attributes = Attributes(name, target, isLink);
@@ -96,19 +87,15 @@ bool Describe(int folderFd, const char* name, FolderEntry& entry) {
 
 std::vector<FolderEntry> ListFolder(const WString& folder, WStringView mask) {
     std::vector<FolderEntry> entries;
-    if (folder.empty())
-        return entries;
+    if (folder.empty()) return entries;
     const std::unique_ptr<DIR, DirCloser> dir(::opendir(posix::NativePath(folder).c_str()));
-    if (!dir)
-        return entries;
+    if (!dir) return entries;
     const int folderFd = ::dirfd(dir.get());
     while (const dirent* item = ::readdir(dir.get())) {
         FolderEntry entry;
         entry.name = FromNarrow(item->d_name);
-        if (!MatchesMask(entry.name, mask))
-            continue;
-        if (!Describe(folderFd, item->d_name, entry))
-            continue;
+        if (!MatchesMask(entry.name, mask)) continue;
+        if (!Describe(folderFd, item->d_name, entry)) continue;
         entries.push_back(std::move(entry));
     }
     return entries;
