@@ -106,7 +106,7 @@ constexpr DialogFaces kDialogs{
             .frame = {u"Digitale ID", 252, 97},
             .group = {u"Name", {7, 7, 238, 62}},
             .explanation = {u"Der Name eignet sich nicht als Dateiname der Digitalen ID.\nBitte "
-                            u"geben Sie für den Dateinamen einen Namen in ASCII-Zeichen ein.",
+                            u"geben Sie einen Dateinamen in ASCII-Zeichen ein.",
                             {15, 19, 222, 25}},
             .nameLabel = {u"&ASCII:", {15, 50, 30, 8}},
             .name = {48, 48, 189, 12},
