@@ -24,14 +24,17 @@ constexpr std::uint32_t kDropListStyle = kit::kTabStop | kit::kComboDropList | k
 // The key sizes read the same in every language.
 constexpr std::array<WStringView, 2> kKeyAlgorithms{u"1024-bit RSA", u"2048-bit RSA"};
 
-ControlTemplate Labelled(int id, ControlKind kind, std::uint32_t style, const ControlFace& face) {
+// A control that shows a text of its own (a button, a check box, a label with an id).
+ControlTemplate WithText(int id, ControlKind kind, std::uint32_t style, const ControlFace& face) {
     return {id, kind, style, face.text, face.rect};
 }
 
-ControlTemplate Unlabelled(int id, ControlKind kind, std::uint32_t style, const DialogRect& rect) {
+// A control whose text is the user's or the program's (an edit, a list), or that has none.
+ControlTemplate WithoutText(int id, ControlKind kind, std::uint32_t style, const DialogRect& rect) {
     return {id, kind, style, {}, rect};
 }
 
+// Static decoration without an id: a label or a group box.
 ControlTemplate Static(ControlKind kind, const ControlFace& face) {
     return {kIdStatic, kind, kit::kStyleNone, face.text, face.rect};
 }
@@ -41,11 +44,11 @@ ControlTemplate Picture(const DialogRect& rect) {
 }
 
 ControlTemplate OkButton(const ControlFace& face, std::uint32_t style = kTab) {
-    return Labelled(kIdOk, ControlKind::DefaultPushButton, style, face);
+    return WithText(kIdOk, ControlKind::DefaultPushButton, style, face);
 }
 
 ControlTemplate CancelButton(const ControlFace& face) {
-    return Labelled(kIdCancel, ControlKind::PushButton, kTab, face);
+    return WithText(kIdCancel, ControlKind::PushButton, kTab, face);
 }
 
 kit::DialogTemplate Dialog(int id, const DialogFrame& frame,
@@ -65,38 +68,39 @@ auto SignatureControls(const SignatureDialogFaces& f) {
     return std::to_array<ControlTemplate>({
         OkButton(f.ok),
         CancelButton(f.cancel),
-        Labelled(ids::kHelp, ControlKind::PushButton, kTab, f.help),
+        WithText(ids::kHelp, ControlKind::PushButton, kTab, f.help),
         Picture(f.picture),
         Static(ControlKind::Text, f.intro),
         Static(ControlKind::GroupBox, f.idsGroup),
         Static(ControlKind::Text, f.idsHint),
-        Labelled(ids::kNew, ControlKind::PushButton, kTab, f.newButton),
-        Labelled(ids::kDelete, ControlKind::PushButton, kTab, f.deleteButton),
-        Labelled(ids::kView, ControlKind::PushButton, kTab, f.viewButton),
-        Labelled(ids::kImport, ControlKind::PushButton, kTab, f.importButton),
-        Labelled(ids::kExport, ControlKind::PushButton, kTab, f.exportButton),
-        Unlabelled(
+        WithText(ids::kNew, ControlKind::PushButton, kTab, f.newButton),
+        WithText(ids::kDelete, ControlKind::PushButton, kTab, f.deleteButton),
+        WithText(ids::kView, ControlKind::PushButton, kTab, f.viewButton),
+        WithText(ids::kImport, ControlKind::PushButton, kTab, f.importButton),
+        WithText(ids::kExport, ControlKind::PushButton, kTab, f.exportButton),
+        WithoutText(
             ids::kIdList, ControlKind::ListView,
             kTab | kit::kReport | kit::kSingleSelection | kit::kShowSelectionAlways | kit::kBorder,
             f.idList),
         Static(ControlKind::Text, f.exportHint),
         Static(ControlKind::GroupBox, f.detailsGroup),
         Static(ControlKind::Text, f.reasonLabel),
-        Unlabelled(ids::kReason, ControlKind::ComboBox,
-                   kTab | kit::kComboEditable | kit::kAutoHScroll | kit::kVerticalScroll, f.reason),
+        WithoutText(ids::kReason, ControlKind::ComboBox,
+                    kTab | kit::kComboEditable | kit::kAutoHScroll | kit::kVerticalScroll,
+                    f.reason),
         Static(ControlKind::Text, f.contactLabel),
-        Unlabelled(ids::kContact, ControlKind::Edit, kEditStyle, f.contact),
+        WithoutText(ids::kContact, ControlKind::Edit, kEditStyle, f.contact),
         Static(ControlKind::Text, f.locationLabel),
-        Unlabelled(ids::kLocation, ControlKind::Edit, kEditStyle, f.location),
+        WithoutText(ids::kLocation, ControlKind::Edit, kEditStyle, f.location),
         Static(ControlKind::GroupBox, f.imageGroup),
-        Labelled(ids::kVisible, ControlKind::CheckBox, kTab, f.visible),
-        Labelled(ids::kImageFileLabel, ControlKind::Text, kit::kStyleNone, f.imageFileLabel),
-        Unlabelled(ids::kImageFile, ControlKind::Edit, kEditStyle, f.imageFile),
-        Labelled(ids::kBrowse, ControlKind::PushButton, kTab, f.browse),
-        Labelled(ids::kPlaceHint, ControlKind::Text, kit::kRightAligned, f.placeHint),
-        Labelled(ids::kImageSizeLabel, ControlKind::Text, kit::kStyleNone, f.imageSizeLabel),
-        Unlabelled(ids::kImageSize, ControlKind::Slider, kTab | kit::kNoTicks, f.imageSize),
-        Unlabelled(ids::kPreview, ControlKind::BlackFrame, kit::kStyleNone, f.preview),
+        WithText(ids::kVisible, ControlKind::CheckBox, kTab, f.visible),
+        WithText(ids::kImageFileLabel, ControlKind::Text, kit::kStyleNone, f.imageFileLabel),
+        WithoutText(ids::kImageFile, ControlKind::Edit, kEditStyle, f.imageFile),
+        WithText(ids::kBrowse, ControlKind::PushButton, kTab, f.browse),
+        WithText(ids::kPlaceHint, ControlKind::Text, kit::kRightAligned, f.placeHint),
+        WithText(ids::kImageSizeLabel, ControlKind::Text, kit::kStyleNone, f.imageSizeLabel),
+        WithoutText(ids::kImageSize, ControlKind::Slider, kTab | kit::kNoTicks, f.imageSize),
+        WithoutText(ids::kPreview, ControlKind::BlackFrame, kit::kStyleNone, f.preview),
     });
 }
 
@@ -108,21 +112,21 @@ auto NewIdControls(const NewIdDialogFaces& f) {
         Static(ControlKind::Text, f.consequence),
         Static(ControlKind::GroupBox, f.detailsGroup),
         Static(ControlKind::Text, f.nameLabel),
-        Unlabelled(ids::kName, ControlKind::Edit, kEditStyle, f.name),
+        WithoutText(ids::kName, ControlKind::Edit, kEditStyle, f.name),
         Static(ControlKind::Text, f.orgUnitLabel),
-        Unlabelled(ids::kOrgUnit, ControlKind::Edit, kEditStyle, f.orgUnit),
+        WithoutText(ids::kOrgUnit, ControlKind::Edit, kEditStyle, f.orgUnit),
         Static(ControlKind::Text, f.orgLabel),
-        Unlabelled(ids::kOrg, ControlKind::Edit, kEditStyle, f.org),
+        WithoutText(ids::kOrg, ControlKind::Edit, kEditStyle, f.org),
         Static(ControlKind::Text, f.emailLabel),
-        Unlabelled(ids::kEmail, ControlKind::Edit, kEditStyle, f.email),
+        WithoutText(ids::kEmail, ControlKind::Edit, kEditStyle, f.email),
         Static(ControlKind::Text, f.passwordLabel),
-        Unlabelled(ids::kPassword, ControlKind::Edit, kEditStyle | kit::kPassword, f.password),
+        WithoutText(ids::kPassword, ControlKind::Edit, kEditStyle | kit::kPassword, f.password),
         Static(ControlKind::Text, f.countryLabel),
-        Unlabelled(ids::kCountry, ControlKind::ComboBox, kDropListStyle, f.country),
+        WithoutText(ids::kCountry, ControlKind::ComboBox, kDropListStyle, f.country),
         Static(ControlKind::Text, f.keyAlgorithmLabel),
-        Unlabelled(ids::kKeyAlgorithm, ControlKind::ComboBox, kDropListStyle, f.keyAlgorithm),
+        WithoutText(ids::kKeyAlgorithm, ControlKind::ComboBox, kDropListStyle, f.keyAlgorithm),
         Static(ControlKind::Text, f.usageLabel),
-        Unlabelled(ids::kUsage, ControlKind::ComboBox, kDropListStyle, f.usage),
+        WithoutText(ids::kUsage, ControlKind::ComboBox, kDropListStyle, f.usage),
         OkButton(f.ok, kTab | kit::kDisabled),
         CancelButton(f.cancel),
     });
@@ -132,8 +136,8 @@ auto PasswordPromptControls(const PasswordPromptFaces& f) {
     return std::to_array<ControlTemplate>({
         Static(ControlKind::GroupBox, f.group),
         Static(ControlKind::Text, f.prompt),
-        Unlabelled(password_dialog::kPassword, ControlKind::Edit, kEditStyle | kit::kPassword,
-                   f.password),
+        WithoutText(password_dialog::kPassword, ControlKind::Edit, kEditStyle | kit::kPassword,
+                    f.password),
         OkButton(f.ok),
         CancelButton(f.cancel),
     });
@@ -143,9 +147,9 @@ auto SelectExportControls(const SelectExportFaces& f) {
     namespace ids = export_dialog;
     return std::to_array<ControlTemplate>({
         Static(ControlKind::GroupBox, f.group),
-        Labelled(ids::kCertificate, ControlKind::RadioButton, kTab | kit::kGroup, f.certificate),
+        WithText(ids::kCertificate, ControlKind::RadioButton, kTab | kit::kGroup, f.certificate),
         Static(ControlKind::Text, f.certificateHint),
-        Labelled(ids::kDigitalId, ControlKind::RadioButton, kTab, f.digitalId),
+        WithText(ids::kDigitalId, ControlKind::RadioButton, kTab, f.digitalId),
         Static(ControlKind::Text, f.digitalIdHint),
         // The group mark ends the radio buttons' group.
         OkButton(f.ok, kTab | kit::kGroup),
@@ -158,7 +162,7 @@ auto ValidNameControls(const ValidNameDialogFaces& f) {
         Static(ControlKind::GroupBox, f.group),
         Static(ControlKind::Text, f.explanation),
         Static(ControlKind::Text, f.nameLabel),
-        Unlabelled(valid_name_dialog::kName, ControlKind::Edit, kEditStyle, f.name),
+        WithoutText(valid_name_dialog::kName, ControlKind::Edit, kEditStyle, f.name),
         OkButton(f.ok),
         CancelButton(f.cancel),
     });

@@ -27,7 +27,8 @@ inline constexpr std::uint32_t kIdsColumnExpires = 57363;
 inline constexpr std::uint32_t kIdsImageFilter = 57365;
 inline constexpr std::uint32_t kIdsIdFileFilter = 57366;
 inline constexpr std::uint32_t kIdsCertificateFilter = 57367;
-// Relative to the tool folder, with a backslash between folder and file name.
+// Relative to the tool folder, with a backslash between folder and file name as the resources
+// give it: the code that joins it to the tool folder turns that into the platform's separator.
 inline constexpr std::uint32_t kIdsDefaultStamp = 57368;
 
 // The ranges that marked lists are filled from (Russian only).
