@@ -1,8 +1,6 @@
 // Times each headless export against the bare tool runs it performs (the same commands, run
 // directly one after another) and prints the ratio: the module's own overhead.
 // Usage: exports_bench [ROUNDS]
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "api/exports.h"
+#include "bench/timing.h"
 #include "platform/process.h"
 #include "tests/support/sandbox.h"
 #include "tool/open_ssl.h"
@@ -17,22 +16,12 @@
 namespace {
 
 using zyld::WString;
+using zyld::bench::Median;
+using zyld::bench::Seconds;
 using zyld::test::W;
-using Clock = std::chrono::steady_clock;
 namespace fs = zyld::test::fs;
 
 constexpr const char* kPassword = "bench password";
-
-double Seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Runs the real tool as the module does: in the store folder, the password on stdin.
 void Tool(const fs::path& workFolder, std::vector<std::string> args, bool withPassword = false) {
@@ -69,6 +58,14 @@ int main(int argc, char** argv) {
     // The bare runs get the very configuration the module writes.
     zyld::COpenSsl().WriteRequestConfig(W(file("req.cnf")), u"Bench", u"US", u"", u"", u"", 0);
 
+    // What validation and export both run: the certificate out of the ID, then into DER.
+    const auto bareExtract = [&](const char* der) {
+        Tool(
+            work,
+            {"pkcs12", "-in", file("id.pfx"), "-out", file("t.pem"), "-nokeys", "-passin", "stdin"},
+            true);
+        Tool(work, {"asn1parse", "-inform", "PEM", "-in", file("t.pem"), "-out", file(der)});
+    };
     const std::vector<Comparison> comparisons{
         {"ZYLDCREATE",
          [&] {
@@ -86,27 +83,13 @@ int main(int argc, char** argv) {
                   true);
          }},
         {"ZYLDVALIDATE", [&] { ZYLDVALIDATE(id.c_str(), password.c_str()); },
-         [&] {
-             Tool(work,
-                  {"pkcs12", "-in", file("id.pfx"), "-out", file("t.pem"), "-nokeys", "-passin",
-                   "stdin"},
-                  true);
-             Tool(work,
-                  {"asn1parse", "-inform", "PEM", "-in", file("t.pem"), "-out", file("t.der")});
-         }},
+         [&] { bareExtract("t.der"); }},
         {"ZYLDEXPORT",
          [&] {
              const WString out = W(file("out.cer"));
              ZYLDEXPORT(out.c_str(), id.c_str(), password.c_str());
          },
-         [&] {
-             Tool(work,
-                  {"pkcs12", "-in", file("id.pfx"), "-out", file("t.pem"), "-nokeys", "-passin",
-                   "stdin"},
-                  true);
-             Tool(work,
-                  {"asn1parse", "-inform", "PEM", "-in", file("t.pem"), "-out", file("out.cer")});
-         }},
+         [&] { bareExtract("out.cer"); }},
     };
 
     std::printf("%-14s %12s %12s %8s   (median of %d rounds, module and bare runs interleaved)\n",
