@@ -2,15 +2,13 @@
 // tool's x509 command made one after another, and prints the ratio. The listing overlaps its
 // tool runs, so on a machine with several processors the ratio falls below 1.
 // Usage: listing_bench [ROUNDS]
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/timing.h"
 #include "platform/process.h"
 #include "store/id_store.h"
 #include "tests/support/sandbox.h"
@@ -19,22 +17,12 @@
 namespace {
 
 using zyld::WString;
+using zyld::bench::Median;
+using zyld::bench::Seconds;
 using zyld::test::W;
-using Clock = std::chrono::steady_clock;
 namespace fs = zyld::test::fs;
 
 constexpr int kStoreSizes[] = {1, 10, 100};
-
-double Seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // A store of count digital IDs, all copies of one ID and its certificate.
 fs::path MakeStore(const fs::path& parent, int count, const fs::path& id, const fs::path& cert) {
