@@ -1,0 +1,99 @@
+#include "ui/kit/qt/application.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QLibraryInfo>
+#include <QList>
+#include <QString>
+#include <clocale>
+#include <string>
+
+namespace zyld::kit::qt {
+namespace {
+
+QByteArray Environment(const char* name) { return qgetenv(name); }
+
+// The platform plugins Qt would try, in its order.
+QList<QByteArray> PlatformCandidates() {
+    const QByteArray requested = Environment("QT_QPA_PLATFORM");
+    if (!requested.isEmpty()) return requested.split(';');
+    QList<QByteArray> candidates{"xcb"};
+    if (Environment("XDG_SESSION_TYPE") == "wayland") candidates.prepend("wayland");
+    return candidates;
+}
+
+QStringList PluginFolders() {
+    QStringList folders;
+    const QByteArray own = Environment("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!own.isEmpty()) folders << QString::fromLocal8Bit(own);
+    for (const QByteArray& path : Environment("QT_PLUGIN_PATH").split(':')) {
+        if (!path.isEmpty()) folders << QString::fromLocal8Bit(path) + "/platforms";
+    }
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms";
+    return folders;
+}
+
+bool HasPlugin(const QString& file) {
+    for (const QString& folder : PluginFolders()) {
+        if (QFileInfo::exists(QDir(folder).filePath(file))) return true;
+    }
+    return false;
+}
+
+// Whether an X server answers at the display, asked through the X client library that the
+// xcb plugin itself uses.
+bool XServerAnswers(const QByteArray& display) {
+    QLibrary xcb("xcb", 1);
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    const auto connect = reinterpret_cast<Connect>(xcb.resolve("xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(xcb.resolve("xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(xcb.resolve("xcb_disconnect"));
+    if (connect == nullptr || hasError == nullptr || disconnect == nullptr) return false;
+    void* connection = connect(display.constData(), nullptr);
+    const bool answers = connection != nullptr && hasError(connection) == 0;
+    if (connection != nullptr) disconnect(connection);
+    return answers;
+}
+
+bool Usable(const QByteArray& candidate) {
+    const QByteArray name = candidate.split(':').value(0).trimmed();
+    if (name == "xcb") {
+        const QByteArray display = Environment("DISPLAY");
+        return !display.isEmpty() && HasPlugin("libqxcb.so") && XServerAnswers(display);
+    }
+    if (name.startsWith("wayland")) return !Environment("WAYLAND_DISPLAY").isEmpty();
+    if (name == "offscreen" || name == "minimal") return HasPlugin("libq" + name + ".so");
+    return !name.isEmpty();
+}
+
+bool SomePlatformUsable() {
+    for (const QByteArray& candidate : PlatformCandidates()) {
+        if (Usable(candidate)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool EnsureApplication() {
+    if (QCoreApplication* existing = QCoreApplication::instance()) {
+        return qobject_cast<QApplication*>(existing) != nullptr;
+    }
+    if (!SomePlatformUsable()) return false;
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    const std::string locale = current != nullptr ? current : "C";
+    // The arguments must outlive the application object.
+    static int argc = 1;
+    static char name[] = "zyldsign";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // kept for the life of the process
+    std::setlocale(LC_ALL, locale.c_str());
+    return true;
+}
+
+}  // namespace zyld::kit::qt

@@ -1,0 +1,462 @@
+#include "ui/kit/qt/dialog_widget.h"
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "ui/kit/module_context.h"
+#include "ui/kit/qt/conversions.h"
+#include "ui/kit/qt/qt_canvas.h"
+
+namespace zyld::kit::qt {
+namespace {
+
+// An edit without a limit of its own takes what the platform's edits take.
+constexpr int kNoTextLimit = 32767;
+
+ScrollCode CodeOf(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            return ScrollCode::LineDown;
+        case QAbstractSlider::SliderSingleStepSub:
+            return ScrollCode::LineUp;
+        case QAbstractSlider::SliderPageStepAdd:
+            return ScrollCode::PageDown;
+        case QAbstractSlider::SliderPageStepSub:
+            return ScrollCode::PageUp;
+        case QAbstractSlider::SliderToMinimum:
+            return ScrollCode::Top;
+        case QAbstractSlider::SliderToMaximum:
+            return ScrollCode::Bottom;
+        default:
+            return ScrollCode::ThumbTrack;
+    }
+}
+
+Qt::Alignment TextAlignment(const ControlState& control) {
+    const Qt::Alignment horizontal = control.Has(kRightAligned) ? Qt::AlignRight
+                                     : control.Has(kCentered)   ? Qt::AlignHCenter
+                                                                : Qt::AlignLeft;
+    return horizontal | Qt::AlignTop;
+}
+
+void SetComboItems(QComboBox& combo, const ControlState& control) {
+    combo.clear();
+    for (const WString& item : control.items) combo.addItem(ToQString(item));
+    combo.setCurrentIndex(control.selected);
+    if (combo.isEditable()) combo.setEditText(ToQString(control.text));
+}
+
+void SetListColumns(QTreeWidget& list, const ControlState& control) {
+    const int count = std::max<int>(1, static_cast<int>(control.columns.size()));
+    list.setColumnCount(count);
+    QStringList titles;
+    for (const ListColumn& column : control.columns) titles << ToQString(column.title);
+    list.setHeaderLabels(titles);
+    for (int i = 0; i < static_cast<int>(control.columns.size()); ++i) {
+        list.setColumnWidth(i, control.columns[static_cast<std::size_t>(i)].width);
+    }
+}
+
+void SetListRows(QTreeWidget& list, const ControlState& control) {
+    list.clear();
+    for (const ListRow& row : control.rows) {
+        QStringList texts;
+        for (const WString& text : row.texts) texts << ToQString(text);
+        auto* item = new QTreeWidgetItem(&list, texts);
+        item->setSelected(row.selected);
+    }
+    const int mark = control.selectionMark;
+    if (mark >= 0 && mark < list.topLevelItemCount()) {
+        list.setCurrentItem(list.topLevelItem(mark), 0, QItemSelectionModel::NoUpdate);
+    }
+}
+
+}  // namespace
+
+QFont DialogFontOf(const DialogFont& font) {
+    QFont qfont(ToQString(font.face));
+    qfont.setPointSize(font.pointSize > 0 ? font.pointSize : 8);
+    qfont.setStyleHint(QFont::SansSerif);
+    return qfont;
+}
+
+BaseUnits BaseUnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int alphabet = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {(alphabet / 26 + 1) / 2, metrics.height()};
+}
+
+DialogWidget::DialogWidget(DialogWindow& window, const QFont& font, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_window(window) {
+    setModal(true);
+    setFont(font);
+    setMouseTracking(true);
+    setWindowTitle(ToQString(window.Caption()));
+    const Size size = window.ClientSize();
+    setFixedSize(size.width, size.height);
+    for (const auto& control : window.Controls()) {
+        QWidget* widget = MakeWidget(*control);
+        m_widgets.push_back(widget);
+        if (widget == nullptr) continue;
+        m_byState[control.get()] = widget;
+        widget->setObjectName(QStringLiteral("control-%1").arg(m_widgets.size() - 1));
+        ShowAll(*control);
+        Connect(*control, widget);
+        // Statics let the mouse through to the dialog and never cover a control.
+        if (control->IsStatic()) widget->lower();
+    }
+    SetUpTabOrder();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (const std::optional<int> id = IdOf(now)) m_window.UserFocus(*id);
+    });
+}
+
+DialogWidget::~DialogWidget() = default;
+
+QWidget* DialogWidget::ControlWidget(std::size_t index) const {
+    return index < m_widgets.size() ? m_widgets[index] : nullptr;
+}
+
+QWidget* DialogWidget::MakeWidget(const ControlState& control) {
+    switch (control.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefaultPushButton: {
+            auto* button = new QPushButton(this);
+            button->setAutoDefault(true);
+            button->setDefault(control.kind == ControlKind::DefaultPushButton);
+            return button;
+        }
+        case ControlKind::CheckBox:
+            return new QCheckBox(this);
+        case ControlKind::RadioButton: {
+            auto* radio = new QRadioButton(this);
+            radio->setAutoExclusive(false);  // the kit keeps the template's groups
+            return radio;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(this);
+            if (control.Has(kPassword)) edit->setEchoMode(QLineEdit::Password);
+            return edit;
+        }
+        case ControlKind::ComboBox: {
+            auto* combo = new QComboBox(this);
+            if (!control.Has(kComboDropList)) {
+                combo->setEditable(true);
+                combo->setInsertPolicy(QComboBox::NoInsert);
+                combo->setCompleter(nullptr);
+            }
+            combo->setMaxVisibleItems(12);
+            return combo;
+        }
+        case ControlKind::ListView: {
+            auto* list = new QTreeWidget(this);
+            list->setRootIsDecorated(false);
+            list->setItemsExpandable(false);
+            list->setUniformRowHeights(true);
+            list->setAllColumnsShowFocus(true);
+            list->setSelectionMode(control.Has(kSingleSelection)
+                                       ? QAbstractItemView::SingleSelection
+                                       : QAbstractItemView::ExtendedSelection);
+            list->header()->setStretchLastSection(false);
+            list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            list->viewport()->installEventFilter(this);
+            m_listViewports[list->viewport()] = control.id;
+            return list;
+        }
+        case ControlKind::Slider: {
+            auto* slider = new QSlider(Qt::Horizontal, this);
+            slider->setTickPosition(QSlider::NoTicks);
+            slider->setPageStep(1);
+            return slider;
+        }
+        case ControlKind::Text: {
+            auto* label = new QLabel(this);
+            label->setWordWrap(true);
+            label->setAlignment(TextAlignment(control));
+            return label;
+        }
+        case ControlKind::GroupBox:
+            return new QGroupBox(this);
+        case ControlKind::Icon: {
+            auto* picture = new QLabel(this);
+            picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            if (const std::optional<Bitmap> icon = LoadIcon(control.source->iconId)) {
+                QPixmap pixmap = QPixmap::fromImage(ToQImage(*icon));
+                const QSize room(control.rect.Width(), control.rect.Height());
+                if (pixmap.width() > room.width() || pixmap.height() > room.height()) {
+                    pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                }
+                picture->setPixmap(pixmap);
+            }
+            return picture;
+        }
+        case ControlKind::BlackFrame:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void DialogWidget::ShowAll(const ControlState& control) {
+    for (const ControlAspect aspect :
+         {ControlAspect::Geometry, ControlAspect::Text, ControlAspect::Items,
+          ControlAspect::Columns, ControlAspect::Rows, ControlAspect::Range, ControlAspect::Check,
+          ControlAspect::TextLimit, ControlAspect::Enabled, ControlAspect::Visible}) {
+        ControlChanged(control, aspect);
+    }
+    QWidget* widget = m_byState.at(&control);
+    if (control.IsStatic()) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    } else if (!control.Has(kTabStop)) {
+        widget->setFocusPolicy(Qt::ClickFocus);
+    }
+}
+
+void DialogWidget::Connect(const ControlState& control, QWidget* widget) {
+    const int id = control.id;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        connect(button, &QAbstractButton::clicked, this, [this, id] { m_window.UserClick(id); });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, id](const QString& text) { m_window.UserEditText(id, FromQString(text)); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        connect(combo, &QComboBox::activated, this,
+                [this, id](int index) { m_window.UserSelectItem(id, index); });
+        if (QLineEdit* field = combo->lineEdit()) {
+            connect(field, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+                m_window.UserEditText(id, FromQString(text));
+            });
+        }
+    } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
+        connect(list, &QTreeWidget::itemSelectionChanged, this, [this, id, list] {
+            const QList<QTreeWidgetItem*> selected = list->selectedItems();
+            m_window.UserSelectRow(
+                id, selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.front()));
+        });
+    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        connect(slider, &QAbstractSlider::actionTriggered, this,
+                [this](int action) { m_scrollCode = CodeOf(action); });
+        connect(slider, &QAbstractSlider::valueChanged, this, [this, id](int value) {
+            m_window.UserScroll(id, std::exchange(m_scrollCode, ScrollCode::ThumbTrack), value);
+        });
+        connect(slider, &QAbstractSlider::sliderReleased, this, [this, id, slider] {
+            m_window.UserScroll(id, ScrollCode::EndTrack, slider->value());
+        });
+    }
+}
+
+void DialogWidget::SetUpTabOrder() {
+    const auto& controls = m_window.Controls();
+    QWidget* previous = nullptr;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        QWidget* widget = m_widgets[i];
+        if (widget == nullptr || controls[i]->IsStatic()) continue;
+        if (previous != nullptr) setTabOrder(previous, widget);
+        previous = widget;
+    }
+    // A label's mnemonic moves to the next control the Tab key reaches.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(m_widgets[i]);
+        if (label == nullptr || controls[i]->kind != ControlKind::Text) continue;
+        for (std::size_t next = i + 1; next < controls.size(); ++next) {
+            if (m_widgets[next] != nullptr && controls[next]->Has(kTabStop)) {
+                label->setBuddy(m_widgets[next]);
+                break;
+            }
+        }
+        ControlChanged(*controls[i], ControlAspect::Text);
+    }
+}
+
+void DialogWidget::ControlChanged(const ControlState& control, ControlAspect aspect) {
+    const auto found = m_byState.find(&control);
+    if (found == m_byState.end()) {
+        if (control.kind == ControlKind::BlackFrame) update();
+        return;
+    }
+    QWidget* widget = found->second;
+    const QSignalBlocker blocker(widget);
+    switch (aspect) {
+        case ControlAspect::Geometry: {
+            QRect rect = ToQRect(control.rect);
+            if (qobject_cast<QComboBox*>(widget) != nullptr) {
+                rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
+            }
+            widget->setGeometry(rect);
+            break;
+        }
+        case ControlAspect::Text:
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                button->setText(ToQString(control.text));
+            } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+                if (control.kind == ControlKind::Text) {
+                    label->setText(label->buddy() != nullptr ? ToQString(control.text)
+                                                             : WithoutMnemonic(control.text));
+                }
+            } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+                group->setTitle(ToQString(control.text));
+            } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                if (edit->text() != ToQString(control.text)) {
+                    edit->setMaxLength(
+                        std::max(edit->maxLength(), static_cast<int>(control.text.size())));
+                    edit->setText(ToQString(control.text));
+                }
+            } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                if (combo->isEditable() && combo->currentText() != ToQString(control.text)) {
+                    combo->setEditText(ToQString(control.text));
+                }
+            }
+            break;
+        case ControlAspect::Items:
+            if (auto* combo = qobject_cast<QComboBox*>(widget)) SetComboItems(*combo, control);
+            break;
+        case ControlAspect::Columns:
+            if (auto* list = qobject_cast<QTreeWidget*>(widget)) SetListColumns(*list, control);
+            break;
+        case ControlAspect::Rows:
+            if (auto* list = qobject_cast<QTreeWidget*>(widget)) SetListRows(*list, control);
+            break;
+        case ControlAspect::Range:
+            if (auto* slider = qobject_cast<QSlider*>(widget)) {
+                slider->setRange(control.rangeMin, control.rangeMax);
+                slider->setValue(control.position);
+            }
+            break;
+        case ControlAspect::Check:
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                button->setCheckable(control.kind == ControlKind::CheckBox ||
+                                     control.kind == ControlKind::RadioButton);
+                button->setChecked(control.check == kChecked);
+            }
+            break;
+        case ControlAspect::TextLimit:
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                const int limit = control.textLimit > 0 ? control.textLimit : kNoTextLimit;
+                // A longer text the program set stays whole, as the platform's edits keep it.
+                edit->setMaxLength(std::max(limit, static_cast<int>(control.text.size())));
+            }
+            break;
+        case ControlAspect::Enabled:
+            widget->setEnabled(control.enabled);
+            break;
+        case ControlAspect::Visible:
+            widget->setVisible(control.visible);
+            break;
+        case ControlAspect::ExtendedStyle:
+            break;
+    }
+}
+
+void DialogWidget::CaptionChanged() { setWindowTitle(ToQString(m_window.Caption())); }
+
+void DialogWidget::IconChanged() {
+    if (m_window.Icon()) setWindowIcon(QPixmap::fromImage(ToQImage(*m_window.Icon())));
+}
+
+void DialogWidget::FocusChanged() {
+    const ControlState* control = m_window.Find(m_window.FocusId());
+    const auto found = control != nullptr ? m_byState.find(control) : m_byState.end();
+    if (found != m_byState.end()) found->second->setFocus(Qt::OtherFocusReason);
+}
+
+void DialogWidget::Redraw(const Rect& area, bool, bool now) {
+    // Qt composes every paint off-screen, so there is no flicker to spare by not erasing.
+    if (now) {
+        repaint(ToQRect(area));
+    } else {
+        update(ToQRect(area));
+    }
+}
+
+void DialogWidget::PostClose() {
+    QTimer::singleShot(0, this, [this] { m_window.UserClose(); });
+}
+
+void DialogWidget::Ended() { done(m_window.Result()); }
+
+void DialogWidget::reject() { m_window.UserEscape(); }
+
+void DialogWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 0));
+    for (const auto& control : m_window.Controls()) {
+        if (control->kind == ControlKind::BlackFrame && control->visible) {
+            painter.drawRect(ToQRect(control->rect).adjusted(0, 0, -1, -1));
+        }
+    }
+    QtPaintContext paint(painter, m_window, FromQRect(event->rect()));
+    m_window.Paint(paint);
+}
+
+void DialogWidget::Mouse(MouseAction action, QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    m_window.UserMouse(action, {at.x(), at.y()});
+}
+
+void DialogWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Mouse(MouseAction::ButtonDown, event);
+}
+
+void DialogWidget::mouseMoveEvent(QMouseEvent* event) { Mouse(MouseAction::Move, event); }
+
+void DialogWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Mouse(MouseAction::ButtonUp, event);
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && event->key() == Qt::Key_Escape) {
+        m_window.UserEscape();
+    } else if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        m_window.UserEnter();
+    } else {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+    if (!m_window.Ended()) m_window.UserClose();
+    event->setAccepted(m_window.Ended());
+}
+
+bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+    const auto list = m_listViewports.find(watched);
+    if (list != m_listViewports.end() && event->type() == QEvent::MouseButtonDblClick) {
+        auto* tree = qobject_cast<QTreeWidget*>(watched->parent());
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = tree->indexAt(mouse->position().toPoint());
+        m_window.UserDoubleClick(list->second, index.isValid() ? index.row() : -1);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+std::optional<int> DialogWidget::IdOf(const QWidget* widget) const {
+    for (; widget != nullptr && widget != this; widget = widget->parentWidget()) {
+        for (const auto& [state, shown] : m_byState) {
+            if (shown == widget) return state->id;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace zyld::kit::qt

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <map>
+#include <optional>
+
+#include "ui/kit/dialog_window.h"
+
+class QAbstractButton;
+
+namespace zyld::kit::qt {
+
+// The font a template names, and the dialog base units it gives: the average width of the
+// letters and the height of a line, as the platform the templates were made for computes them.
+QFont DialogFontOf(const DialogFont& font);
+BaseUnits BaseUnitsOf(const QFont& font);
+
+// A real window for a running dialog: one widget per control, laid out from the kit's state
+// and kept in step with it; the user's input goes to the kit.
+class DialogWidget : public QDialog, public WindowPeer {
+public:
+    DialogWidget(DialogWindow& window, const QFont& font, QWidget* parent);
+    ~DialogWidget() override;
+
+    // The widget of the template's control at this index; null for frames, which the dialog
+    // paints itself.
+    QWidget* ControlWidget(std::size_t index) const;
+
+    void ControlChanged(const ControlState& control, ControlAspect aspect) override;
+    void CaptionChanged() override;
+    void IconChanged() override;
+    void FocusChanged() override;
+    void Redraw(const Rect& area, bool erase, bool now) override;
+    void PostClose() override;
+    void Ended() override;
+
+public:
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* MakeWidget(const ControlState& control);
+    void Connect(const ControlState& control, QWidget* widget);
+    void SetUpTabOrder();
+    void ShowAll(const ControlState& control);
+    std::optional<int> IdOf(const QWidget* widget) const;
+    void Mouse(MouseAction action, QMouseEvent* event);
+
+    DialogWindow& m_window;
+    std::vector<QWidget*> m_widgets;  // by template index
+    std::map<const ControlState*, QWidget*> m_byState;
+    std::map<const QObject*, int> m_listViewports;
+    ScrollCode m_scrollCode = ScrollCode::ThumbTrack;
+};
+
+}  // namespace zyld::kit::qt
