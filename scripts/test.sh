@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite: the release build and the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, each with all of its tests.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, each with all of its tests, then a short
+# run of the fuzz harnesses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,3 +12,6 @@ for preset in release asan; do
     echo "== $preset tests"
     ctest --preset "$preset"
 done
+
+echo "== fuzzing"
+bash tests/fuzz/run_short.sh build/fuzz 20
