@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds zyldsign and runs its main job with the zyldsign host program:
-# creates a digital ID in the user's store, checks its password, exports its certificate and
-# lists the store.
+# creates a digital ID in the user's store, checks its password, exports its certificate, shows
+# the signature dialog (where there is a display) and lists the store.
 # The password is asked for at the terminal; it is never built in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,4 +37,15 @@ printf '%s\n' "$password" |
     "$host" create --password-stdin --name "$name" --key-bits 2048 "$id_file"
 printf '%s\n' "$password" | "$host" validate --password-stdin "$id_file"
 printf '%s\n' "$password" | "$host" export --password-stdin "$id_file" "$cert_file"
+
+# The signature dialog in sign mode over a settings file of the main job's own.
+settings="${XDG_CONFIG_HOME:-$HOME/.config}/zyldsign/main-job.settings"
+mkdir -p "$(dirname "$settings")"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    "$host" sign --mode 1 --title "zyldsign main job" "$settings" ||
+        echo "main job: the signature dialog was closed without OK"
+else
+    echo "main job: no display here, so the signature dialog cannot be shown; going on without it"
+fi
+
 "$host" list
