@@ -11,8 +11,9 @@ readers that ignore alpha.
 The stamps belong in the tool folder, as Security/us/stamp01.bmp and Security/jp/stamp01.bmp of
 the host's installation; the icons are compiled into the module (resources/CMakeLists.txt).
 
-Run from anywhere: python3 resources/images/draw_images.py (needs ImageMagick and
-fonts-dejavu-core, fonts-ipaexfont-gothic). It rewrites the .bmp files beside it.
+Run from anywhere: python3 resources/images/draw_images.py (needs the Debian packages
+imagemagick, fonts-dejavu-core, fonts-dejavu-extra and fonts-ipaexfont-gothic). It rewrites the
+.bmp files beside it; the output is the same on every run.
 """
 
 import struct
