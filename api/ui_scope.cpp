@@ -2,11 +2,13 @@
 
 #include "api/app.h"
 #include "ui/kit/module_context.h"
+#include "ui/text/icons.h"
 
 namespace zyld::api {
 
 UiScope::UiScope() : m_previous(kit::CurrentBackend()) {
     kit::SetApplicationNameSource([] { return TheApp().AppName(); });
+    kit::SetIconSource(text::LoadIconResource);
 }
 
 UiScope::~UiScope() { kit::SetBackend(m_previous); }

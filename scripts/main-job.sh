@@ -8,7 +8,17 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh release
 
-host=build/release/bin/zyldsign
+# A host installation of the module: the program and the module in bin/, the tool and the
+# default stamps in Security/, registered where the module looks for the host.
+prefix="$PWD/build/host-install"
+cmake --install build/release --prefix "$prefix" >/dev/null
+ln -sfn "$(command -v openssl)" "$prefix/Security/openssl"
+registered_path=$(printf '%s' "$prefix" | sed 's/[\\"]/\\&/g')
+printf 'Windows Registry Editor Version 5.00\r\n\r\n%s\r\n"ProgramPath32"="%s"\r\n' \
+    '[HKEY_LOCAL_MACHINE\Software\ZYL Technologies\Ostrafel7]' "$registered_path" \
+    >"$prefix/registry.reg"
+export ZYLDSIGN_REGISTRY="${ZYLDSIGN_REGISTRY:-$prefix/registry.reg}"
+host="$prefix/bin/zyldsign"
 store="${XDG_DATA_HOME:-$HOME/.local/share}/ZYL Technologies/DigitalID"
 name="${ZYLDSIGN_NAME:-$(id -un)}"
 mkdir -p "$store/Certs"
