@@ -24,7 +24,9 @@ void WhenModal(std::function<void(QWidget* modal)> action) {
         }
         // Keys go to the active window, as they would to the one the user looks at.
         modal->activateWindow();
-        if (!QTest::qWaitForWindowActive(modal)) ADD_FAILURE() << "the modal window is not active";
+        if (!QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; })) {
+            ADD_FAILURE() << "the modal window is not active";
+        }
         action(modal);
     });
 }

@@ -66,8 +66,11 @@ void SetComboItems(QComboBox& combo, const ControlState& control) {
 void SetListColumns(QTreeWidget& list, const ControlState& control) {
     const int count = std::max<int>(1, static_cast<int>(control.columns.size()));
     list.setColumnCount(count);
-    QStringList titles;
-    for (const ListColumn& column : control.columns) titles << ToQString(column.title);
+    // Without columns the header stays empty rather than numbered.
+    QStringList titles(count, QString());
+    for (std::size_t i = 0; i < control.columns.size(); ++i) {
+        titles[static_cast<qsizetype>(i)] = ToQString(control.columns[i].title);
+    }
     list.setHeaderLabels(titles);
     for (int i = 0; i < static_cast<int>(control.columns.size()); ++i) {
         list.setColumnWidth(i, control.columns[static_cast<std::size_t>(i)].width);
