@@ -36,6 +36,10 @@ std::optional<std::string> ReadWholeFile(const WString& path);
 // Replaces the file's content with bytes (creating it private to the user if missing).
 bool WriteWholeFile(const WString& path, std::string_view bytes);
 
+// Copies the bytes of a file over the content of another (creating it private to the user if
+// missing). True when every byte arrived; the target may hold part of them otherwise.
+bool CopyFileContents(const WString& from, const WString& to);
+
 bool RemoveFile(const WString& path);
 
 // Moves a file over another in one step: the target is replaced whole or not at all.

@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <atomic>
+
 namespace zyld::platform {
 namespace {
 
@@ -75,6 +77,27 @@ char32_t DecodeOne(std::string_view bytes, std::size_t& i) {
     return cp;
 }
 
+std::atomic<NarrowEncoding> g_narrowEncoding{NarrowEncoding::Native};
+
+std::string ToLatin1(WStringView text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool pair =
+            IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+        if (pair) ++i;
+        out += !pair && text[i] <= 0xFF ? static_cast<char>(text[i]) : '?';
+    }
+    return out;
+}
+
+WString FromLatin1(std::string_view bytes) {
+    WString out;
+    out.reserve(bytes.size());
+    for (const char byte : bytes) out += static_cast<WChar>(static_cast<unsigned char>(byte));
+    return out;
+}
+
 }  // namespace
 
 std::string ToUtf8(WStringView text) {
@@ -102,8 +125,16 @@ WString FromUtf8(std::string_view bytes) {
     return out;
 }
 
-std::string ToNarrow(WStringView text) { return ToUtf8(text); }
+std::string ToNarrow(WStringView text) {
+    return g_narrowEncoding == NarrowEncoding::Latin1 ? ToLatin1(text) : ToUtf8(text);
+}
 
-WString FromNarrow(std::string_view bytes) { return FromUtf8(bytes); }
+WString FromNarrow(std::string_view bytes) {
+    return g_narrowEncoding == NarrowEncoding::Latin1 ? FromLatin1(bytes) : FromUtf8(bytes);
+}
+
+NarrowEncoding SetNarrowEncoding(NarrowEncoding encoding) {
+    return g_narrowEncoding.exchange(encoding);
+}
 
 }  // namespace zyld::platform

@@ -55,6 +55,16 @@ WString HexName(std::u16string_view prefix, std::uint32_t number) {
     return name + u".tmp";
 }
 
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CreateFolder(const WString& path) {
@@ -116,14 +126,26 @@ std::optional<std::string> ReadWholeFile(const WString& path) {
 bool WriteWholeFile(const WString& path, std::string_view bytes) {
     Descriptor file(::open(posix::NativePath(path).c_str(),
                            O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFile));
-    if (!file.valid()) return false;
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(file.get(), bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
+    if (!file.valid() || !WriteAll(file.get(), bytes)) return false;
     return file.close();
+}
+
+bool CopyFileContents(const WString& from, const WString& to) {
+    Descriptor source(::open(posix::NativePath(from).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!source.valid()) return false;
+    Descriptor target(::open(posix::NativePath(to).c_str(),
+                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFile));
+    if (!target.valid()) return false;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t got = ::read(source.get(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return target.close();
+        if (!WriteAll(target.get(), std::string_view(chunk, static_cast<std::size_t>(got)))) {
+            return false;
+        }
+    }
 }
 
 bool RemoveFile(const WString& path) { return ::unlink(posix::NativePath(path).c_str()) == 0; }

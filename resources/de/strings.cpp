@@ -36,6 +36,9 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57366, u"Persönl. Infoaustausch (*.pfx;*.p12)|*.pfx;*.p12||"},
     {57367, u"Sicherheitszertifikat *.cer|*.cer||"},
     {57368, u"us\\stamp01.bmp"},
+    {57369,
+     u"Die Datei konnte nicht nach %s kopiert werden.\n\nStellen Sie sicher, dass der Ordner "
+     u"existiert, dass Sie darin schreiben dürfen und dass der Datenträger nicht voll ist."},
 });
 
 }  // namespace

@@ -38,6 +38,9 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57366, u"Personal Information Exchang (*.pfx;*.p12)|*.pfx;*.p12||"},
     {57367, u"Security Certificate *.cer|*.cer||"},
     {57368, u"us\\stamp01.bmp"},
+    {57369,
+     u"Failed to copy the file to %s.\n\nMake sure that the folder exists, that you may write "
+     u"to it and that the disk is not full."},
 });
 
 }  // namespace

@@ -34,6 +34,9 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57366, u"Personal Information Exchang (*.pfx;*.p12)|*.pfx;*.p12||"},
     {57367, u"セキュリティ証明書 *.cer|*.cer||"},
     {57368, u"jp\\stamp01.bmp"},
+    {57369,
+     u"ファイルを %s にコピーできませんでした。\n\n"
+     u"フォルダーが存在し、書き込みが許可されていて、ディスクに空きがあることをご確認ください。"},
 });
 
 }  // namespace

@@ -300,6 +300,9 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57366, u"Personal Information Exchang (*.pfx;*.p12)|*.pfx;*.p12||"},
     {57367, u"Сертификат защиты *.cer|*.cer||"},
     {57368, u"us\\stamp01.bmp"},
+    {57369,
+     u"Не удалось скопировать файл в %s.\n\nУбедитесь, что папка существует, что у вас есть "
+     u"права на запись в неё и что диск не заполнен."},
 });
 
 }  // namespace

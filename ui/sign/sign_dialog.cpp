@@ -45,7 +45,11 @@ CVellumoSignDlg::CVellumoSignDlg(SignatureSettings* settings, AppNameSetter setA
     messages.OnLButtonDown([this](kit::Point point) { OnLButtonDown(point); });
     messages.OnMouseMove([this](kit::Point point) { OnMouseMove(point); });
     messages.OnLButtonUp([this](kit::Point point) { OnLButtonUp(point); });
+    messages.OnClicked(ctl::kNew, [this] { OnNew(); });
+    messages.OnClicked(ctl::kDelete, [this] { OnDel(); });
+    messages.OnClicked(ctl::kExport, [this] { OnExport(); });
     messages.OnClicked(ctl::kView, [this] { OnView(); });
+    messages.OnClicked(ctl::kImport, [this] { OnImport(); });
     messages.OnClicked(ctl::kVisible, [this] { OnVisibleClicked(); });
     messages.OnChanged(ctl::kImageFile, [this] { OnImageFileChanged(); });
     messages.OnClicked(ctl::kBrowse, [this] { OnBrowse(); });

@@ -55,6 +55,12 @@ private:
     void OnDblclkIdList();
     void OnView();
 
+    // The commands that change the store or copy out of it.
+    void OnNew();
+    void OnImport();
+    void OnDel();
+    void OnExport();
+
     // The signature image and its placement preview.
     void ComputePreviewGeometry();
     void OnPaint(kit::PaintContext& paint);

@@ -30,6 +30,7 @@ inline constexpr std::uint32_t kIdsCertificateFilter = 57367;
 // Relative to the tool folder, with a backslash between folder and file name as the resources
 // give it: the code that joins it to the tool folder turns that into the platform's separator.
 inline constexpr std::uint32_t kIdsDefaultStamp = 57368;
+inline constexpr std::uint32_t kIdsCopyFailed = 57369;
 
 // The ranges that marked lists are filled from (Russian only).
 inline constexpr std::uint32_t kIdsFirstCountry = 141;

@@ -1,0 +1,26 @@
+#include "ui/ids/id_messages.h"
+
+#include "ui/text/load_string.h"
+
+namespace zyld::ids {
+
+WString FormatMessageText(WStringView pattern, WStringView argument) {
+    WString text(pattern);
+    for (std::size_t at = text.find(u'%'); at != WString::npos && at + 1 < text.size();
+         at = text.find(u'%', at + 1)) {
+        if (text[at + 1] == u's' || text[at + 1] == u'd') return text.replace(at, 2, argument);
+    }
+    return text;
+}
+
+int ShowMessage(std::uint32_t stringId, kit::MessageButtons buttons, kit::MessageIcon icon) {
+    return kit::MessageBox(text::LoadString(stringId).value_or(WString()), buttons, icon, stringId);
+}
+
+int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButtons buttons,
+                kit::MessageIcon icon) {
+    const WString pattern = text::LoadString(stringId).value_or(WString());
+    return kit::MessageBox(FormatMessageText(pattern, argument), buttons, icon, stringId);
+}
+
+}  // namespace zyld::ids

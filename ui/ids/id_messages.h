@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/wide_string.h"
+#include "ui/kit/message_box.h"
+
+namespace zyld::ids {
+
+// The pattern with its first "%s" or "%d" replaced by the argument, as the framework's Format
+// fills a message that takes one value.
+WString FormatMessageText(WStringView pattern, WStringView argument);
+
+// Shows a message of the string table in the user's language; the button pressed.
+int ShowMessage(std::uint32_t stringId, kit::MessageButtons buttons, kit::MessageIcon icon);
+// The same for a message that takes one value.
+int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButtons buttons,
+                kit::MessageIcon icon);
+
+}  // namespace zyld::ids

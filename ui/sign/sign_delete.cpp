@@ -1,0 +1,25 @@
+// The Del command of the signature dialog: the marked digital ID and its certificate go.
+#include "store/id_removal.h"
+#include "ui/ids/id_messages.h"
+#include "ui/sign/sign_dialog.h"
+#include "ui/text/string_ids.h"
+
+namespace zyld::sign {
+
+void CVellumoSignDlg::OnDel() {
+    const std::optional<int> row = SelectedRow();
+    if (!row) {
+        ids::ShowMessage(text::kIdsNoFileSelected, kit::MessageButtons::Ok,
+                         kit::MessageIcon::Exclamation);
+        return;
+    }
+    const WString idPath = m_arrIDPaths[*row];
+    if (ids::ShowMessage(text::kIdsConfirmRemove, idPath, kit::MessageButtons::YesNo,
+                         kit::MessageIcon::Exclamation) != kit::kIdYes) {
+        return;
+    }
+    RemoveDigitalId(idPath);
+    FillIdList();
+}
+
+}  // namespace zyld::sign

@@ -1,0 +1,57 @@
+// The Import command of the signature dialog: a digital ID file the user picks is copied into
+// the store once its password has opened it.
+#include <optional>
+
+#include "store/id_import.h"
+#include "tool/temp_file.h"
+#include "ui/ids/file_dialog_ex.h"
+#include "ui/ids/id_messages.h"
+#include "ui/ids/password_prompt.h"
+#include "ui/sign/sign_dialog.h"
+#include "ui/text/load_string.h"
+#include "ui/text/string_ids.h"
+
+namespace zyld::sign {
+namespace {
+
+// Asks for the password until it opens the digital ID; its certificate then waits in a
+// temporary file. Nothing when the user gives up.
+std::optional<TempFile> ProveImportPassword(COpenSsl& openSsl, const WString& idPath) {
+    for (;;) {
+        ids::CPasswordPrompt prompt;
+        prompt.DoModal();
+        if (prompt.m_bOK != 1) return std::nullopt;
+        if (auto certificate = ReadIdCertificate(openSsl, idPath, prompt.m_strConfirmed)) {
+            return certificate;
+        }
+        ids::ShowMessage(text::kIdsImportFailed, kit::MessageButtons::Ok,
+                         kit::MessageIcon::Exclamation);
+    }
+}
+
+}  // namespace
+
+void CVellumoSignDlg::OnImport() {
+    ids::CFileDialogEx open(true, u"", u"",
+                            kit::kHideReadOnly | kit::kPathMustExist | kit::kFileMustExist,
+                            text::LoadString(text::kIdsIdFileFilter).value_or(WString()));
+    if (open.DoModal() != kit::kIdOk) return;
+    const WString source = open.GetPathName();
+    const ImportTarget target = PlanImport(m_strIDFolder, source);
+    // Also a digital ID of another extension whose certificate the import would replace.
+    if (!target.replaced.empty() &&
+        ids::ShowMessage(text::kIdsConfirmOverwrite, kit::MessageButtons::YesNo,
+                         kit::MessageIcon::Question) != kit::kIdYes) {
+        return;
+    }
+    const std::optional<TempFile> certificate = ProveImportPassword(m_openSsl, source);
+    if (!certificate) return;
+    if (!InstallDigitalId(target, source, certificate->path())) {
+        ids::ShowMessage(text::kIdsCopyFailed, target.idPath, kit::MessageButtons::Ok,
+                         kit::MessageIcon::Exclamation);
+        return;
+    }
+    FillIdList();
+}
+
+}  // namespace zyld::sign
