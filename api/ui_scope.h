@@ -5,7 +5,8 @@
 namespace zyld::api {
 
 // Makes the module's user interface current for one call: its name and icons for the kit, and
-// real windows unless a backend is installed already. Puts the caller's backend back after.
+// real windows (Qt) unless a backend is installed already, such as a test's scripted user. Puts
+// the caller's backend back after.
 class UiScope {
 public:
     UiScope();

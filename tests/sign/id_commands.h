@@ -1,0 +1,96 @@
+// What the tests of the digital ID commands share: a sandbox with the real tool, a scripted
+// user, and the signature dialog opened over an empty record.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "api/exports.h"
+#include "api/settings_record.h"
+#include "resources/resource_ids.h"
+#include "tests/support/sandbox.h"
+#include "tool/open_ssl.h"
+#include "ui/kit/scripted/scripted_user.h"
+#include "ui/text/string_ids.h"
+
+namespace zyld::sign::test {
+
+using kit::scripted::DialogDriver;
+using kit::scripted::ScriptedUser;
+using zyld::test::Sandbox;
+using zyld::test::W;
+namespace fs = zyld::test::fs;
+namespace ctl = resources::signature_dialog;
+
+inline constexpr int kSignatureDialog = resources::kIddSignature;
+inline constexpr int kNewIdDialog = resources::kIddNewId;
+inline constexpr int kPasswordPrompt = resources::kIddPasswordPrompt;
+inline constexpr int kSelectExport = resources::kIddSelectExport;
+inline constexpr int kValidName = resources::kIddValidName;
+inline constexpr int kPasswordEdit = resources::password_dialog::kPassword;
+
+class IdCommands : public testing::Test {
+protected:
+    IdCommands() {
+        sandbox.InstallRealTool();
+        sandbox.SetEnv("LANGUAGE", "en");
+        std::memset(&record, 0, sizeof record);
+    }
+
+    fs::path Store() const { return sandbox.StoreFolder(); }
+    fs::path Outside() const { return sandbox.root() / "outside"; }
+
+    // A digital ID file made by the tool, anywhere.
+    static void MakeIdFile(const fs::path& id, const WString& name, const WString& password) {
+        fs::create_directories(id.parent_path());
+        COpenSsl tool;
+        ASSERT_EQ(tool.CreateSelfSignedID(W(id.string()), password, name, u"", u"", u"", u"",
+                                          false, 0),
+                  0);
+    }
+
+    // A digital ID in the store as the New command leaves it: B.ext and Certs/B.cer.
+    fs::path AddId(const std::string& file, const WString& name, const WString& password) {
+        const fs::path id = Store() / file;
+        MakeIdFile(id, name, password);
+        fs::create_directories(Store() / "Certs");
+        COpenSsl tool;
+        EXPECT_EQ(tool.ExtractCertificate(W(CertOf(id).string()), W(id.string()), password), 1);
+        return id;
+    }
+
+    static fs::path CertOf(const fs::path& id) {
+        return id.parent_path() / "Certs" / (id.stem().string() + ".cer");
+    }
+
+    // Shows the signature dialog in settings mode; the script begins with it.
+    int Sign() { return ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0); }
+
+    static void TypePassword(DialogDriver& prompt, WStringView password) {
+        prompt.Replace(kPasswordEdit, password);
+        prompt.Click(kit::kIdOk);
+    }
+
+    static std::vector<WString> Names(DialogDriver& d) {
+        auto list = d.Item<kit::ListView>(ctl::kIdList);
+        std::vector<WString> names;
+        for (int row = 0; row < list.GetItemCount(); ++row) names.push_back(list.GetItemText(row, 0));
+        return names;
+    }
+
+    // The string ids of the messages shown, in order.
+    std::vector<std::uint32_t> MessageIds() const {
+        std::vector<std::uint32_t> ids;
+        for (const auto& message : user.Messages()) ids.push_back(message.request.stringId);
+        return ids;
+    }
+
+    Sandbox sandbox;
+    ScriptedUser user;
+    SignatureSettings record;
+};
+
+}  // namespace zyld::sign::test
