@@ -205,6 +205,30 @@ TEST_F(SignDialog, AnUnknownDigitalIdFallsBackToTheFirstRow) {
     EXPECT_EQ(record.nImageSize, 50);
 }
 
+TEST_F(SignDialog, DoubleClickOpensTheMarkedRowsCertificate) {
+    const WString id = AddId("Jane", u"Jane Doe", u"pw");
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        d.DoubleClick(ctl::kIdList, -1);  // empty space below the rows: the mark stays
+        d.PressEscape();
+    });
+    Sign(2);
+    ASSERT_EQ(user.OpenedFiles().size(), 1u);
+    EXPECT_EQ(user.OpenedFiles()[0].path,
+              W((sandbox.StoreFolder() / "Certs" / "Jane.cer").string()));
+    EXPECT_EQ(user.OpenedFiles()[0].workFolder, W(sandbox.StoreFolder().string()));
+}
+
+TEST_F(SignDialog, ViewWithoutRowsSaysNoFileIsSelected) {
+    user.ExpectDialog(kSignatureDialog,
+                      [](DialogDriver& d) {
+                          d.Click(ctl::kView);
+                          d.PressEscape();
+                      })
+        .AnswerMessage(text::kIdsNoFileSelected);
+    Sign(2);
+    EXPECT_TRUE(user.OpenedFiles().empty());
+}
+
 TEST_F(SignDialog, CaptionAndMessageBoxesCarryTheHostsTitle) {
     AddId("Jane", u"Jane Doe", u"pw");
     user.ExpectDialog(kSignatureDialog,

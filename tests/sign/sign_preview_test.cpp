@@ -8,6 +8,7 @@
 #include "api/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/support/sandbox.h"
+#include "ui/kit/file_dialog.h"
 #include "ui/kit/scripted/scripted_user.h"
 #include "ui/sign/preview_geometry.h"
 
@@ -231,6 +232,30 @@ INSTANTIATE_TEST_SUITE_P(Languages, DefaultStamp,
                          testing::Values(StampCase{"en", "us"}, StampCase{"ja", "jp"},
                                          StampCase{"ru", "us"}),
                          [](const auto& param) { return std::string(param.param.language); });
+
+TEST_F(SignPreview, BrowseAsksForABitmapAndTakesTheChoice) {
+    const fs::path stamp = WriteImage("chosen.bmp", TwoColourBitmap(20, 20, false));
+    record.dwFlags = SSF_VISIBLE;
+    user.ExpectDialog(kSignatureDialog,
+                      [&](DialogDriver& d) {
+                          d.Click(ctl::kBrowse);
+                          EXPECT_EQ(d.Text(ctl::kImageFile), W(stamp.string()));
+                          d.Click(ctl::kBrowse);  // cancelled: the name stays
+                          d.Click(kit::kIdOk);
+                      })
+        .ChooseFile(W(stamp.string()))
+        .CancelFileDialog();
+    EXPECT_EQ(Sign(), 0);
+    EXPECT_EQ(std::u16string(record.szImageFile), W(stamp.string()));
+    ASSERT_EQ(user.FileDialogs().size(), 2u);
+    const kit::FileDialogRequest& request = user.FileDialogs()[0].request;
+    EXPECT_TRUE(request.open);
+    EXPECT_EQ(request.defaultExtension, u".bmp");
+    EXPECT_EQ(request.flags, kit::kHideReadOnly | kit::kPathMustExist | kit::kFileMustExist);
+    ASSERT_EQ(request.filters.size(), 1u);
+    EXPECT_EQ(request.filters[0].patterns, std::vector<WString>{u"*.bmp"});
+    EXPECT_EQ(user.FileDialogs()[1].request.initialName, W(stamp.string()));
+}
 
 TEST_F(SignPreview, NoStampInstalledLeavesTheNameEmpty) {
     user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
