@@ -130,6 +130,22 @@ TEST_F(PasswordPrompt, ALongerEntryFromTheProgramIsRefusedAtOk) {
     EXPECT_EQ(m_user.Messages().at(0).request.text, u"Please enter no more than 32 characters.");
 }
 
+TEST_F(PasswordPrompt, NotShownIsNotConfirmed) {
+    CPasswordPrompt prompt;
+    m_user.ExpectDialog(resources::kIddPasswordPrompt, [](DialogDriver& d) {
+        d.Type(kPassword, u"first");
+        d.Click(kit::kIdOk);
+    });
+    prompt.DoModal();
+    ASSERT_EQ(prompt.m_bOK, 1);
+    // With no window to show (here: no backend at all) a caller must not take the earlier
+    // confirmation for a new one.
+    kit::Backend* scripted = kit::SetBackend(nullptr);
+    EXPECT_EQ(prompt.DoModal(), -1);
+    kit::SetBackend(scripted);
+    EXPECT_EQ(prompt.m_bOK, 0);
+}
+
 using SelectExport = SmallDialogs;
 
 TEST_F(SelectExport, CertificateIsTheDefaultChoice) {

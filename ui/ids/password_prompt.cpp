@@ -9,6 +9,11 @@ namespace zyld::ids {
 CPasswordPrompt::CPasswordPrompt()
     : kit::Dialog(*text::FindDialogTemplate(resources::kIddPasswordPrompt)) {}
 
+int CPasswordPrompt::DoModal() {
+    m_bOK = 0;
+    return kit::Dialog::DoModal();
+}
+
 void CPasswordPrompt::DoDataExchange(kit::DataExchange& exchange) {
     exchange.Text(resources::password_dialog::kPassword, m_strInput, kMaxPassword);
 }

@@ -14,6 +14,9 @@ public:
 
     CPasswordPrompt();
 
+    // Shows the prompt; m_bOK is 0 unless it ends with OK, also when it cannot be shown.
+    int DoModal();
+
     WString m_strInput;
     int m_bOK = 0;  // 1 when the prompt ended with OK
     WString m_strConfirmed;
