@@ -3,19 +3,25 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <clocale>
 #include <string>
 
 #include "tests/kit/qt_support.h"
 #include "tests/kit/test_dialog.h"
+#include "tests/support/sandbox.h"
+#include "ui/kit/file_dialog.h"
 #include "ui/kit/message_box.h"
+#include "ui/kit/module_context.h"
 #include "ui/kit/qt/application.h"
 #include "ui/kit/qt/dialog_widget.h"
+#include "ui/kit/wait_cursor.h"
 
 namespace zyld::kit::test {
 namespace {
@@ -163,6 +169,90 @@ TEST_F(QtBackendTest, ProgramChangesShowInTheWidgets) {
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     dialog.DoModal();
+}
+
+TEST_F(QtBackendTest, ListRowsAreClickedAndDoubleClickedInPlace) {
+    TestDialog dialog;
+    dialog.onInit = [](TestDialog& self) {
+        ListView list = self.Item<ListView>(kListId);
+        list.InsertColumn(0, u"Name", 100);
+        for (const WStringView name : {u"Alice", u"Bob", u"Carol"}) {
+            list.InsertItem(list.GetItemCount(), name);
+        }
+        list.SetItemSelected(0, true);
+        list.SetSelectionMark(0);
+        // Tall enough to leave empty space below the rows.
+        const Rect rect = list.GetWindowRect();
+        list.MoveWindow({rect.left, rect.top, rect.right, rect.top + 150});
+    };
+    WhenModal([&](QWidget* modal) {
+        auto* list = qobject_cast<QTreeWidget*>(Widget(modal, kListId));
+        ASSERT_NE(list, nullptr);
+        QTreeWidgetItem* carol = list->topLevelItem(2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(carol).center());
+        EXPECT_EQ(list->topLevelItem(2), carol);  // the row the user holds stays itself
+        EXPECT_TRUE(carol->isSelected());
+        EXPECT_EQ(dialog.Item<ListView>(kListId).GetSelectionMark(), 2);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualItemRect(list->topLevelItem(1)).center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           QPoint(list->viewport()->width() - 5,
+                                  list->viewport()->height() - 5));  // below the rows
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(dialog.doubleClickMarks, (std::vector<int>{1, 1}));
+}
+
+TEST_F(QtBackendTest, FileDialogTakesTheFiltersNameAndDefaultExtension) {
+    zyld::test::Sandbox sandbox;
+    const QString folder = QString::fromStdString(sandbox.root().string());
+    FileDialog save(false, u".cer", u"B.cer", kHideReadOnly | kOverwritePrompt,
+                    u"Personal Information Exchang (*.pfx;*.p12)|*.pfx;*.p12|"
+                    u"Security Certificate *.cer|*.cer||");
+    save.SetTitle(u"Export a Copy of Your Certificate");
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Export a Copy of Your Certificate");
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->nameFilters(), (QStringList{"Personal Information Exchang (*.pfx *.p12)",
+                                                      "Security Certificate *.cer (*.cer)"}));
+        EXPECT_EQ(dialog->defaultSuffix(), "cer");
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        dialog->setDirectory(folder);
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), "B.cer");
+        name->setText("copy");                    // typed without its extension
+        static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+    });
+    ASSERT_EQ(save.DoModal(), kIdOk);
+    EXPECT_EQ(save.GetPathName(), zyld::test::W(sandbox.root().string() + "/copy.cer"));
+    WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    EXPECT_EQ(save.DoModal(), kIdCancel);
+}
+
+TEST_F(QtBackendTest, YesNoMessageTakesEscapeAsNoAndShowsTheCaption) {
+    SetApplicationNameSource([] { return WString(u"Host title"); });
+    WhenModal([](QWidget* modal) {
+        EXPECT_EQ(modal->windowTitle(), "Host title");
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_EQ(MessageBox(u"Overwrite?", MessageButtons::YesNo, MessageIcon::Question), kIdNo);
+    WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    EXPECT_EQ(MessageBox(u"Done.", MessageButtons::Ok, MessageIcon::Exclamation), kIdOk);
+    SetApplicationNameSource(nullptr);
+}
+
+TEST_F(QtBackendTest, WaitCursorWhileWorkRuns) {
+    {
+        WaitCursor busy;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(QtApplication, LeavesTheProcessLocaleAsItWas) {

@@ -56,11 +56,21 @@ Qt::Alignment TextAlignment(const ControlState& control) {
     return horizontal | Qt::AlignTop;
 }
 
+// Items are replaced only when they changed: the user's own pick arrives while the widget is
+// still handling it.
 void SetComboItems(QComboBox& combo, const ControlState& control) {
-    combo.clear();
-    for (const WString& item : control.items) combo.addItem(ToQString(item));
-    combo.setCurrentIndex(control.selected);
-    if (combo.isEditable()) combo.setEditText(ToQString(control.text));
+    bool same = combo.count() == static_cast<int>(control.items.size());
+    for (int i = 0; same && i < combo.count(); ++i) {
+        same = combo.itemText(i) == ToQString(control.items[static_cast<std::size_t>(i)]);
+    }
+    if (!same) {
+        combo.clear();
+        for (const WString& item : control.items) combo.addItem(ToQString(item));
+    }
+    if (combo.currentIndex() != control.selected) combo.setCurrentIndex(control.selected);
+    if (combo.isEditable() && combo.currentText() != ToQString(control.text)) {
+        combo.setEditText(ToQString(control.text));
+    }
 }
 
 void SetListColumns(QTreeWidget& list, const ControlState& control) {
@@ -77,16 +87,32 @@ void SetListColumns(QTreeWidget& list, const ControlState& control) {
     }
 }
 
+QStringList RowTexts(const ListRow& row) {
+    QStringList texts;
+    for (const WString& text : row.texts) texts << ToQString(text);
+    return texts;
+}
+
+// Rows are rebuilt only when their number changed, else updated in place: a click on a row
+// arrives while the widget is still handling it.
 void SetListRows(QTreeWidget& list, const ControlState& control) {
-    list.clear();
-    for (const ListRow& row : control.rows) {
-        QStringList texts;
-        for (const WString& text : row.texts) texts << ToQString(text);
-        auto* item = new QTreeWidgetItem(&list, texts);
-        item->setSelected(row.selected);
+    if (list.topLevelItemCount() != static_cast<int>(control.rows.size())) {
+        list.clear();
+        for (const ListRow& row : control.rows) new QTreeWidgetItem(&list, RowTexts(row));
+    }
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list.topLevelItem(i);
+        const ListRow& row = control.rows[static_cast<std::size_t>(i)];
+        const QStringList texts = RowTexts(row);
+        for (int column = 0; column < std::max<int>(texts.size(), item->columnCount()); ++column) {
+            const QString text = texts.value(column);
+            if (item->text(column) != text) item->setText(column, text);
+        }
+        if (item->isSelected() != row.selected) item->setSelected(row.selected);
     }
     const int mark = control.selectionMark;
-    if (mark >= 0 && mark < list.topLevelItemCount()) {
+    if (mark >= 0 && mark < list.topLevelItemCount() &&
+        list.currentItem() != list.topLevelItem(mark)) {
         list.setCurrentItem(list.topLevelItem(mark), 0, QItemSelectionModel::NoUpdate);
     }
 }
