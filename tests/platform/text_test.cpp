@@ -45,5 +45,13 @@ TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_EQ(FromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
 }
 
+TEST(NarrowEncoding, Latin1TurnsWhatItLacksIntoQuestionMarks) {
+    const NarrowEncoding native = SetNarrowEncoding(NarrowEncoding::Latin1);
+    EXPECT_EQ(ToNarrow(u"J\u00F6rg \u0418\U0001F600"), "J\xF6rg ??");
+    EXPECT_EQ(FromNarrow("J\xF6rg"), u"J\u00F6rg");
+    EXPECT_EQ(SetNarrowEncoding(native), NarrowEncoding::Latin1);
+    EXPECT_EQ(ToNarrow(u"J\u00F6rg"), "J\xC3\xB6rg");
+}
+
 }  // namespace
 }  // namespace zyld::platform

@@ -32,24 +32,39 @@ inline constexpr int kSelectExport = resources::kIddSelectExport;
 inline constexpr int kValidName = resources::kIddValidName;
 inline constexpr int kPasswordEdit = resources::password_dialog::kPassword;
 
+// Types the password into the prompt and confirms it.
+inline void TypePassword(DialogDriver& prompt, WStringView password) {
+    prompt.Replace(kPasswordEdit, password);
+    prompt.Click(kit::kIdOk);
+}
+
+// The Name column of the digital ID list, row by row.
+inline std::vector<WString> Names(DialogDriver& d) {
+    auto list = d.Item<kit::ListView>(ctl::kIdList);
+    std::vector<WString> names;
+    for (int row = 0; row < list.GetItemCount(); ++row) names.push_back(list.GetItemText(row, 0));
+    return names;
+}
+
 class IdCommands : public testing::Test {
 protected:
     IdCommands() {
         sandbox.InstallRealTool();
         sandbox.SetEnv("LANGUAGE", "en");
         std::memset(&record, 0, sizeof record);
+        fs::create_directories(Outside());
     }
 
     fs::path Store() const { return sandbox.StoreFolder(); }
+    // A folder outside the store, for the files the user brings or takes away.
     fs::path Outside() const { return sandbox.root() / "outside"; }
 
     // A digital ID file made by the tool, anywhere.
     static void MakeIdFile(const fs::path& id, const WString& name, const WString& password) {
-        fs::create_directories(id.parent_path());
         COpenSsl tool;
-        ASSERT_EQ(tool.CreateSelfSignedID(W(id.string()), password, name, u"", u"", u"", u"",
-                                          false, 0),
-                  0);
+        ASSERT_EQ(
+            tool.CreateSelfSignedID(W(id.string()), password, name, u"", u"", u"", u"", false, 0),
+            0);
     }
 
     // A digital ID in the store as the New command leaves it: B.ext and Certs/B.cer.
@@ -68,18 +83,6 @@ protected:
 
     // Shows the signature dialog in settings mode; the script begins with it.
     int Sign() { return ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0); }
-
-    static void TypePassword(DialogDriver& prompt, WStringView password) {
-        prompt.Replace(kPasswordEdit, password);
-        prompt.Click(kit::kIdOk);
-    }
-
-    static std::vector<WString> Names(DialogDriver& d) {
-        auto list = d.Item<kit::ListView>(ctl::kIdList);
-        std::vector<WString> names;
-        for (int row = 0; row < list.GetItemCount(); ++row) names.push_back(list.GetItemText(row, 0));
-        return names;
-    }
 
     // The string ids of the messages shown, in order.
     std::vector<std::uint32_t> MessageIds() const {

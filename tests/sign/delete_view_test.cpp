@@ -1,0 +1,91 @@
+// The Del and View commands, and the double-click on the list.
+#include <gtest/gtest.h>
+
+#include "tests/sign/id_commands.h"
+
+namespace zyld::sign::test {
+namespace {
+
+using DeleteCommand = IdCommands;
+
+// The row of the list with this name; -1 when there is none.
+int RowOf(DialogDriver& d, WStringView name) {
+    const std::vector<WString> names = Names(d);
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
+
+TEST_F(DeleteCommand, YesRemovesTheMarkedIdAndItsCertificate) {
+    const fs::path alice = AddId("Alice.pfx", u"Alice", u"pw");
+    const fs::path bob = AddId("Bob.pfx", u"Bob", u"pw");
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        d.SelectRow(ctl::kIdList, RowOf(d, u"Bob"));
+        d.Click(ctl::kDelete);
+        EXPECT_EQ(Names(d), std::vector<WString>{u"Alice"});
+        EXPECT_EQ(d.Item<kit::ListView>(ctl::kIdList).GetSelectionMark(), 0);
+        d.PressEscape();
+    });
+    user.AnswerMessage(text::kIdsConfirmRemove, kit::kIdYes);
+    EXPECT_EQ(Sign(), -1);
+    ASSERT_EQ(user.Messages().size(), 1u);
+    EXPECT_EQ(user.Messages()[0].request.text,
+              u"Would you like to remove this Digital ID (" + W(bob.string()) + u")?");
+    EXPECT_EQ(user.Messages()[0].request.buttons, kit::MessageButtons::YesNo);
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Exclamation);
+    EXPECT_FALSE(fs::exists(bob));
+    EXPECT_FALSE(fs::exists(CertOf(bob)));
+    EXPECT_TRUE(fs::exists(alice));
+    EXPECT_TRUE(fs::exists(CertOf(alice)));
+}
+
+TEST_F(DeleteCommand, NoKeepsEverything) {
+    const fs::path alice = AddId("Alice.pfx", u"Alice", u"pw");
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        d.Click(ctl::kDelete);
+        EXPECT_EQ(Names(d), std::vector<WString>{u"Alice"});
+        d.PressEscape();
+    });
+    user.AnswerMessage(text::kIdsConfirmRemove, kit::kIdNo);
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_TRUE(fs::exists(alice));
+    EXPECT_TRUE(fs::exists(CertOf(alice)));
+}
+
+TEST_F(DeleteCommand, WithoutARowDelViewAndExportSaySo) {
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        d.Click(ctl::kDelete);
+        d.Click(ctl::kView);
+        d.Click(ctl::kExport);
+        d.PressEscape();
+    });
+    user.AnswerMessage(text::kIdsNoFileSelected)
+        .AnswerMessage(text::kIdsNoFileSelected)
+        .AnswerMessage(text::kIdsCreateNewId);
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(MessageIds(),
+              (std::vector<std::uint32_t>{text::kIdsNoFileSelected, text::kIdsNoFileSelected,
+                                          text::kIdsCreateNewId}));
+    EXPECT_TRUE(user.OpenedFiles().empty());
+}
+
+using ViewCommand = IdCommands;
+
+TEST_F(ViewCommand, OpensTheMarkedIdsCertificateInTheStoreFolder) {
+    AddId("Alice.pfx", u"Alice", u"pw");
+    const fs::path bob = AddId("Bob.p12", u"Bob", u"pw");
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        d.SelectRow(ctl::kIdList, RowOf(d, u"Bob"));
+        d.Click(ctl::kView);
+        d.DoubleClick(ctl::kIdList, -1);  // empty space below the rows: the marked row
+        d.PressEscape();
+    });
+    EXPECT_EQ(Sign(), -1);
+    ASSERT_EQ(user.OpenedFiles().size(), 2u);
+    for (const auto& opened : user.OpenedFiles()) {
+        EXPECT_EQ(opened.path, W(CertOf(bob).string()));
+        EXPECT_EQ(opened.workFolder, W(Store().string()));
+    }
+}
+
+}  // namespace
+}  // namespace zyld::sign::test

@@ -1,0 +1,214 @@
+// The Import command: a digital ID file from elsewhere is taken into the store once its
+// password has opened it.
+#include <gtest/gtest.h>
+
+#include "tests/sign/id_commands.h"
+#include "tests/support/certificates.h"
+#include "ui/kit/file_dialog.h"
+
+namespace zyld::sign::test {
+namespace {
+
+using zyld::test::CertificateDer;
+using zyld::test::ReadFile;
+
+class ImportCommand : public IdCommands {
+protected:
+    // The signature dialog's script: Import pressed once, the names of the list afterwards.
+    void ImportOnce() {
+        user.ExpectDialog(kSignatureDialog, [this](DialogDriver& d) {
+            d.Click(ctl::kImport);
+            namesAfter = Names(d);
+            d.PressEscape();
+        });
+    }
+
+    // The password prompt, answered with this password.
+    ScriptedUser& Answer(WStringView password) {
+        return user.ExpectDialog(kPasswordPrompt, [password = WString(password)](DialogDriver& p) {
+            EXPECT_EQ(p.Text(kPasswordEdit), u"");  // a fresh prompt each time
+            TypePassword(p, password);
+        });
+    }
+
+    ScriptedUser& CancelPrompt() {
+        return user.ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { p.PressEscape(); });
+    }
+
+    std::vector<WString> namesAfter;
+};
+
+TEST_F(ImportCommand, TakesTheIdAfterWrongPasswordsAndCreatesTheCertificateFolder) {
+    const fs::path source = Outside() / "Alice.pfx";
+    MakeIdFile(source, u"Alice", u"right");
+    ImportOnce();
+    user.ChooseFile(W(source.string()));
+    Answer(u"wrong");
+    user.AnswerMessage(text::kIdsImportFailed);
+    Answer(u"Right");
+    user.AnswerMessage(text::kIdsImportFailed);
+    Answer(u"right");
+    EXPECT_EQ(Sign(), -1);
+
+    ASSERT_EQ(user.FileDialogs().size(), 1u);
+    const kit::FileDialogRequest& open = user.FileDialogs()[0].request;
+    EXPECT_TRUE(open.open);
+    EXPECT_EQ(open.defaultExtension, u"");
+    EXPECT_EQ(open.initialName, u"");
+    EXPECT_EQ(open.flags, kit::kHideReadOnly | kit::kPathMustExist | kit::kFileMustExist);
+    EXPECT_EQ(open.filters,
+              kit::ParseFileFilter(u"Personal Information Exchang (*.pfx;*.p12)|*.pfx;*.p12||"));
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Exclamation);
+
+    EXPECT_EQ(namesAfter, std::vector<WString>{u"Alice"});
+    EXPECT_EQ(ReadFile(Store() / "Alice.pfx"), ReadFile(source));
+    EXPECT_EQ(ReadFile(Store() / "Certs" / "Alice.cer"), CertificateDer(source, "right"));
+    EXPECT_TRUE(zyld::test::StagedFilesIn(Store()).empty());
+    // The certificate read from the file waited in a temporary file, removed after the copy.
+    EXPECT_TRUE(sandbox.TempFiles().empty());
+}
+
+TEST_F(ImportCommand, KeepsTheP12ExtensionAndReadsLegacyCiphers) {
+    const fs::path source = Outside() / "Old Holder.p12";
+    zyld::test::MakeLegacyId(source, "legacy");
+    ImportOnce();
+    user.ChooseFile(W(source.string()));
+    Answer(u"legacy");
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(namesAfter, std::vector<WString>{u"Legacy Holder"});
+    EXPECT_EQ(ReadFile(Store() / "Old Holder.p12"), ReadFile(source));
+    EXPECT_TRUE(fs::exists(Store() / "Certs" / "Old Holder.cer"));
+}
+
+TEST_F(ImportCommand, CancelLeavesNothingBehind) {
+    const fs::path source = Outside() / "Alice.pfx";
+    MakeIdFile(source, u"Alice", u"right");
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        d.Click(ctl::kImport);  // the file dialog is cancelled
+        d.Click(ctl::kImport);  // the first prompt is cancelled
+        d.Click(ctl::kImport);  // a prompt after a wrong password is cancelled
+        EXPECT_TRUE(Names(d).empty());
+        d.PressEscape();
+    });
+    user.CancelFileDialog().ChooseFile(W(source.string()));
+    CancelPrompt();
+    user.ChooseFile(W(source.string()));
+    Answer(u"wrong");
+    user.AnswerMessage(text::kIdsImportFailed);
+    CancelPrompt();
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_TRUE(fs::is_empty(Store()));
+    EXPECT_TRUE(sandbox.TempFiles().empty());
+}
+
+TEST_F(ImportCommand, AFileThatIsNoDigitalIdFailsAtEveryAttempt) {
+    const fs::path source = Outside() / "notes.pfx";
+    zyld::test::WriteFile(source, "-----BEGIN NOTHING-----\nnot a PKCS#12 file\n");
+    ImportOnce();
+    user.ChooseFile(W(source.string()));
+    for (const WStringView password : {u"", u"right", u"other"}) {
+        Answer(password);
+        user.AnswerMessage(text::kIdsImportFailed);
+    }
+    CancelPrompt();
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(user.Messages().size(), 3u);
+    EXPECT_TRUE(fs::is_empty(Store()));
+    EXPECT_TRUE(sandbox.TempFiles().empty());
+}
+
+TEST_F(ImportCommand, ReplacesAnIdOfTheSameNameOnlyAfterYes) {
+    const fs::path old = AddId("Alice.pfx", u"Old Alice", u"old");
+    const std::string oldBytes = ReadFile(old);
+    const fs::path source = Outside() / "Alice.pfx";
+    MakeIdFile(source, u"New Alice", u"new");
+    user.ExpectDialog(kSignatureDialog, [this](DialogDriver& d) {
+        d.Click(ctl::kImport);
+        EXPECT_EQ(Names(d), std::vector<WString>{u"Old Alice"});
+        d.Click(ctl::kImport);
+        namesAfter = Names(d);
+        d.PressEscape();
+    });
+    user.ChooseFile(W(source.string())).AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdNo);
+    user.ChooseFile(W(source.string())).AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdYes);
+    Answer(u"new");
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(user.Messages()[0].request.buttons, kit::MessageButtons::YesNo);
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Question);
+    EXPECT_EQ(namesAfter, std::vector<WString>{u"New Alice"});
+    EXPECT_NE(oldBytes, ReadFile(old));
+    EXPECT_EQ(ReadFile(old), ReadFile(source));
+}
+
+TEST_F(ImportCommand, AsksBeforeReplacingTheCertificateAnIdOfAnotherExtensionShows) {
+    const fs::path pfx = AddId("x.pfx", u"Old X", u"old");
+    const std::string certificate = ReadFile(CertOf(pfx));
+    const fs::path source = Outside() / "x.p12";
+    MakeIdFile(source, u"New X", u"new");
+    user.ExpectDialog(kSignatureDialog, [this](DialogDriver& d) {
+        d.Click(ctl::kImport);
+        EXPECT_EQ(Names(d), std::vector<WString>{u"Old X"});
+        d.Click(ctl::kImport);
+        namesAfter = Names(d);
+        d.PressEscape();
+    });
+    user.ChooseFile(W(source.string())).AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdNo);
+    user.ChooseFile(W(source.string())).AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdYes);
+    Answer(u"new");
+    EXPECT_EQ(Sign(), -1);
+    // Yes replaced the old ID, whose certificate the new one now has.
+    EXPECT_EQ(namesAfter, std::vector<WString>{u"New X"});
+    EXPECT_FALSE(fs::exists(pfx));
+    EXPECT_EQ(ReadFile(Store() / "x.p12"), ReadFile(source));
+    EXPECT_NE(ReadFile(CertOf(pfx)), certificate);
+}
+
+struct CopyFault {
+    const char* label;
+    // What stands in the store's way; the ID is imported as Alice.pfx.
+    std::function<void(const fs::path& store)> obstruct;
+};
+
+void PrintTo(const CopyFault& c, std::ostream* os) { *os << c.label; }
+
+class ImportCopyFault : public ImportCommand, public testing::WithParamInterface<CopyFault> {};
+
+TEST_P(ImportCopyFault, IsReportedAndLeavesTheStoreAsItWas) {
+    const fs::path old = AddId("Alice.pfx", u"Old Alice", u"old");
+    const fs::path source = Outside() / "Alice.pfx";
+    MakeIdFile(source, u"New Alice", u"new");
+    const std::string oldBytes = ReadFile(old);
+    GetParam().obstruct(Store());
+    ImportOnce();
+    user.ChooseFile(W(source.string())).AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdYes);
+    Answer(u"new");
+    user.AnswerMessage(text::kIdsCopyFailed);
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(user.Messages().back().request.text,
+              u"Failed to copy the file to " + W(old.string()) +
+                  u".\n\nMake sure that the folder exists, that you may write to it and that "
+                  u"the disk is not full.");
+    EXPECT_EQ(ReadFile(old), oldBytes);
+    EXPECT_TRUE(zyld::test::StagedFilesIn(Store()).empty());
+    EXPECT_TRUE(sandbox.TempFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ImportCopyFault,
+                         testing::Values(
+                             // The certificate cannot be copied: its folder is a file.
+                             CopyFault{"NoCertificateFolder",
+                                       [](const fs::path& store) {
+                                           fs::remove_all(store / "Certs");
+                                           zyld::test::WriteFile(store / "Certs", "");
+                                       }},
+                             // The copied certificate cannot be moved in: a folder holds its place.
+                             CopyFault{"CertificatePlaceTaken",
+                                       [](const fs::path& store) {
+                                           fs::remove(store / "Certs" / "Alice.cer");
+                                           fs::create_directories(store / "Certs" / "Alice.cer" /
+                                                                  "inside");
+                                       }}),
+                         [](const auto& param) { return std::string(param.param.label); });
+
+}  // namespace
+}  // namespace zyld::sign::test
