@@ -4,9 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "host/command_line.h"
 #include "host/module.h"
-#include "host/options.h"
-#include "host/password_input.h"
 #include "platform/text.h"
 
 namespace zyld::host {
@@ -35,48 +34,9 @@ const char* kExportHelp =
 
 std::u16string Wide(const std::string& text) { return platform::FromUtf8(text); }
 
-int UsageError(const std::string& message, const char* help) {
-    std::cerr << "zyldsign: " << message << "\n" << help;
-    return kExitUsage;
-}
-
 int ModuleFailure(int32_t code) {
     std::cerr << "zyldsign: the module reported an unexpected error (" << code << ")\n";
     return kExitInternal;
-}
-
-std::optional<ParsedOptions> Parse(const Arguments& args, std::size_t positionals,
-                                   const std::vector<std::string>& valueOptions, const char* help,
-                                   int& exitCode) {
-    ParsedOptions parsed = ParseOptions(args, valueOptions, {"--password-stdin", "--help"});
-    if (parsed.Has("--help")) {
-        std::cout << help;
-        exitCode = kExitOk;
-        return std::nullopt;
-    }
-    if (parsed.error.empty() && parsed.positionals.size() != positionals) {
-        parsed.error = "expected " + std::to_string(positionals) + " file argument(s)";
-    }
-    if (!parsed.error.empty()) {
-        exitCode = UsageError(parsed.error, help);
-        return std::nullopt;
-    }
-    return parsed;
-}
-
-std::optional<std::string> AskPassword(const ParsedOptions& parsed, bool confirm) {
-    const bool fromStdin = parsed.Has("--password-stdin");
-    auto password = ReadPassword("Password: ", fromStdin);
-    if (!password || password->empty()) {
-        std::cerr << "zyldsign: no password given"
-                  << (fromStdin ? "" : " (no terminal? use --password-stdin)") << "\n";
-        return std::nullopt;
-    }
-    if (confirm && !fromStdin && ReadPassword("Password again: ", false) != password) {
-        std::cerr << "zyldsign: the passwords do not match\n";
-        return std::nullopt;
-    }
-    return password;
 }
 
 std::optional<uint32_t> ParseUsage(const std::string& list) {
@@ -103,7 +63,7 @@ std::optional<uint32_t> ParseUsage(const std::string& list) {
 
 int RunCreate(const Arguments& args) {
     int exitCode = kExitUsage;
-    const auto parsed = Parse(
+    const auto parsed = ParseCommand(
         args, 1, {"--name", "--country", "--org", "--unit", "--email", "--key-bits", "--usage"},
         kCreateHelp, exitCode);
     if (!parsed) return exitCode;
@@ -136,7 +96,7 @@ int RunCreate(const Arguments& args) {
 
 int RunValidate(const Arguments& args) {
     int exitCode = kExitUsage;
-    const auto parsed = Parse(args, 1, {}, kValidateHelp, exitCode);
+    const auto parsed = ParseCommand(args, 1, {}, kValidateHelp, exitCode);
     if (!parsed) return exitCode;
     const auto password = AskPassword(*parsed, false);
     if (!password) return kExitUsage;
@@ -157,7 +117,7 @@ int RunValidate(const Arguments& args) {
 
 int RunExport(const Arguments& args) {
     int exitCode = kExitUsage;
-    const auto parsed = Parse(args, 2, {}, kExportHelp, exitCode);
+    const auto parsed = ParseCommand(args, 2, {}, kExportHelp, exitCode);
     if (!parsed) return exitCode;
     const auto password = AskPassword(*parsed, false);
     if (!password) return kExitUsage;

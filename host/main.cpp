@@ -6,6 +6,7 @@
 #include "host/commands.h"
 #include "host/list_command.h"
 #include "host/sign_command.h"
+#include "host/store_commands.h"
 
 namespace {
 
@@ -17,21 +18,23 @@ const char* kHelp =
     "  validate   tell whether a password opens a digital ID\n"
     "  export     write a digital ID's certificate to a DER file\n"
     "  list       list the digital IDs of the user's store (Name, Issuer, Expires, file)\n"
+    "  import     copy a digital ID into the user's store once its password opens it\n"
+    "  delete     remove a digital ID of the user's store and its certificate\n"
+    "  export-id  copy a digital ID of the user's store, or its certificate, elsewhere\n"
     "  sign       show the signature settings dialog over a settings file\n"
     "Run 'zyldsign COMMAND --help' for a command's options. Passwords are asked for at the\n"
     "terminal, or read from standard input with --password-stdin; never from the command line.\n"
-    "Exit codes: 0 done, 1 refused (wrong password, creation failed), 2 usage error,\n"
-    "3 module not loadable or unexpected error.\n";
+    "Exit codes: 0 done, 1 refused (wrong password, creation failed, a file in the way),\n"
+    "2 usage error, 3 module not loadable or unexpected error.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace zyld::host;
-    const std::map<std::string, int (*)(const Arguments&)> commands{{"create", RunCreate},
-                                                                    {"validate", RunValidate},
-                                                                    {"export", RunExport},
-                                                                    {"list", RunList},
-                                                                    {"sign", RunSign}};
+    const std::map<std::string, int (*)(const Arguments&)> commands{
+        {"create", RunCreate}, {"validate", RunValidate}, {"export", RunExport},
+        {"list", RunList},     {"sign", RunSign},         {"import", RunImport},
+        {"delete", RunDelete}, {"export-id", RunExportId}};
     const Arguments args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << kHelp;

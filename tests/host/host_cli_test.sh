@@ -21,6 +21,12 @@ expect() {
         failures=$((failures + 1))
     fi
 }
+# check DESCRIPTION COMMAND...: the command must succeed.
+check() {
+    local what="$1"
+    shift
+    "$@" || { echo "FAIL: $what"; failures=$((failures + 1)); }
+}
 expect_output() {
     if ! grep -q -- "$1" "$root/out" "$root/err"; then
         echo "FAIL: no '$1' in the output"; cat "$root/out" "$root/err"
@@ -56,6 +62,42 @@ expect 2 "no password" "$host" validate --password-stdin "$id"
 input='x'
 expect 1 "refused subject" "$host" create --password-stdin "$root/empty.pfx"
 [ ! -e "$root/empty.pfx" ] || { echo "FAIL: refused creation left a file"; failures=$((failures + 1)); }
+# The user's store, managed as the signature dialog's Import, Export and Del buttons do.
+store="$XDG_DATA_HOME/ZYL Technologies/DigitalID"
+input='secret pass'
+expect 0 "import" "$host" import --password-stdin "$id"
+expect_output "imported"
+check "imported byte for byte" cmp -s "$id" "$store/Jane Doe.pfx"
+check "imported certificate" test -s "$store/Certs/Jane Doe.cer"
+expect 1 "import over an ID of the same name" "$host" import --password-stdin "$id"
+expect_output "--replace"
+cp "$id" "$root/Jane Doe.p12"
+expect 1 "import beside an ID of the other extension" "$host" import --password-stdin \
+    "$root/Jane Doe.p12"
+expect 0 "import with --replace" "$host" import --password-stdin --replace "$root/Jane Doe.p12"
+check "the replaced ID is gone" test ! -e "$store/Jane Doe.pfx"
+check "the new ID is in the store" test -e "$store/Jane Doe.p12"
+input='other pass'
+expect 0 "create another" "$host" create --password-stdin --name Bob "$root/Bob.pfx"
+input='wrong'
+expect 1 "import with a wrong password" "$host" import --password-stdin "$root/Bob.pfx"
+expect_output "does not open"
+check "a refused import leaves nothing" test ! -e "$store/Bob.pfx"
+expect 2 "import of a missing file" "$host" import --password-stdin "$root/none.pfx"
+expect 0 "export-id" "$host" export-id "Jane Doe.p12" "$root/copy.p12"
+check "exported byte for byte" cmp -s "$store/Jane Doe.p12" "$root/copy.p12"
+expect 1 "export-id over a file" "$host" export-id "Jane Doe.p12" "$root/copy.p12"
+expect 0 "export-id of the certificate" "$host" export-id --certificate --replace \
+    "$store/Jane Doe.p12" "$root/copy.p12"
+check "exported certificate" cmp -s "$store/Certs/Jane Doe.cer" "$root/copy.p12"
+expect 1 "export-id out of the store" "$host" export-id "../DigitalID/Jane Doe.p12" "$root/x"
+check "nothing written" test ! -e "$root/x"
+expect 1 "delete out of the store" "$host" delete "$id"
+check "nothing removed" test -e "$id"
+expect 1 "delete an ID the store lacks" "$host" delete "Nobody.pfx"
+expect 0 "delete" "$host" delete "Jane Doe.p12"
+check "the ID and its certificate are gone" test ! -e "$store/Jane Doe.p12" -a \
+    ! -e "$store/Certs/Jane Doe.cer"
 printf 'reason = For the record\nimage-size = 55\n' >"$root/settings.txt"
 expect 2 "bad page" "$host" sign --page A4 "$root/settings.txt"
 expect 2 "bad settings file" "$host" sign "$root/jane.cer"

@@ -1,0 +1,51 @@
+#include "host/command_line.h"
+
+#include <iostream>
+
+#include "host/password_input.h"
+
+namespace zyld::host {
+
+int UsageError(const std::string& message, const char* help) {
+    std::cerr << "zyldsign: " << message << "\n" << help;
+    return kExitUsage;
+}
+
+std::optional<ParsedOptions> ParseCommand(const Arguments& args, std::size_t positionals,
+                                          const std::vector<std::string>& valueOptions,
+                                          const char* help, int& exitCode,
+                                          const std::vector<std::string>& extraSwitches) {
+    std::vector<std::string> switches{"--password-stdin", "--help"};
+    switches.insert(switches.end(), extraSwitches.begin(), extraSwitches.end());
+    ParsedOptions parsed = ParseOptions(args, valueOptions, switches);
+    if (parsed.Has("--help")) {
+        std::cout << help;
+        exitCode = kExitOk;
+        return std::nullopt;
+    }
+    if (parsed.error.empty() && parsed.positionals.size() != positionals) {
+        parsed.error = "expected " + std::to_string(positionals) + " file argument(s)";
+    }
+    if (!parsed.error.empty()) {
+        exitCode = UsageError(parsed.error, help);
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::optional<std::string> AskPassword(const ParsedOptions& parsed, bool confirm) {
+    const bool fromStdin = parsed.Has("--password-stdin");
+    auto password = ReadPassword("Password: ", fromStdin);
+    if (!password || password->empty()) {
+        std::cerr << "zyldsign: no password given"
+                  << (fromStdin ? "" : " (no terminal? use --password-stdin)") << "\n";
+        return std::nullopt;
+    }
+    if (confirm && !fromStdin && ReadPassword("Password again: ", false) != password) {
+        std::cerr << "zyldsign: the passwords do not match\n";
+        return std::nullopt;
+    }
+    return password;
+}
+
+}  // namespace zyld::host

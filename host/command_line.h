@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/commands.h"
+#include "host/options.h"
+
+namespace zyld::host {
+
+// Prints the message and the command's help to standard error; the usage exit code.
+int UsageError(const std::string& message, const char* help);
+
+// A command's arguments with exactly this many file arguments, the value options, and the
+// switches --password-stdin, --help and the extra ones. Nothing when the command must not go on:
+// exitCode is then that of the help it printed or of the usage error.
+std::optional<ParsedOptions> ParseCommand(const Arguments& args, std::size_t positionals,
+                                          const std::vector<std::string>& valueOptions,
+                                          const char* help, int& exitCode,
+                                          const std::vector<std::string>& extraSwitches = {});
+
+// The password: from the first line of standard input with --password-stdin, else asked for at
+// the terminal (twice when confirm). Nothing, after saying why, when none was given.
+std::optional<std::string> AskPassword(const ParsedOptions& parsed, bool confirm);
+
+}  // namespace zyld::host
