@@ -24,7 +24,7 @@ unsigned KeyUsageOfChoice(int usageIndex) {
     switch (usageIndex) {
         case 0:
             return kNonRepudiation | kDigitalSignature;
-        case 1:
+        case 2:
             return kNonRepudiation | kKeyEncipherment;
         default:
             return kNonRepudiation | kDigitalSignature | kKeyEncipherment;
