@@ -94,6 +94,9 @@ TEST_F(SignDialog, SignModeAsksUntilThePasswordOpensTheId) {
     EXPECT_EQ(out[63], u'\0');
     EXPECT_EQ(std::u16string(record.szDigitalID), id);
     EXPECT_EQ(std::u16string(record.szReason), u"I am the author of this document");
+    // The list and each password check ran the tool under the busy cursor.
+    EXPECT_GE(user.WaitCursorsShown(), 4);
+    EXPECT_EQ(user.WaitCursorDepth(), 0);
 }
 
 TEST_F(SignDialog, CancelledPromptKeepsTheDialogOpenAndCancelWritesNothing) {

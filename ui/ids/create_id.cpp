@@ -4,6 +4,7 @@
 
 #include "store/new_id.h"
 #include "ui/ids/id_messages.h"
+#include "ui/kit/wait_cursor.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::ids {
@@ -44,7 +45,10 @@ int CCreateID::Create() {
     id.strongKey = m_keyIndex == 1;
     id.usage = KeyUsageOfChoice(m_usageIndex);
 
-    const NewIdOutcome outcome = AddNewDigitalId(m_openSsl, id);
+    const NewIdOutcome outcome = [&] {
+        const kit::WaitCursor busy;
+        return AddNewDigitalId(m_openSsl, id);
+    }();
     switch (outcome.status) {
         case NewIdOutcome::Status::Added:
             return 1;

@@ -11,6 +11,7 @@
 #include "ui/ids/password_prompt.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/module_context.h"
+#include "ui/kit/wait_cursor.h"
 #include "ui/sign/preview_geometry.h"
 #include "ui/sign/record_fields.h"
 #include "ui/text/dialog_templates.h"
@@ -193,7 +194,11 @@ bool CVellumoSignDlg::ConfirmPassword(const WString& idPath) {
     ids::CPasswordPrompt prompt;
     prompt.DoModal();
     while (prompt.m_bOK == 1) {
-        if (m_openSsl.CheckPassword(idPath, prompt.m_strConfirmed) != 0) {
+        const bool opens = [&] {
+            const kit::WaitCursor busy;
+            return m_openSsl.CheckPassword(idPath, prompt.m_strConfirmed) != 0;
+        }();
+        if (opens) {
             m_strPassword = prompt.m_strConfirmed;
             return true;
         }

@@ -6,6 +6,7 @@
 #include "ui/ids/file_dialog_ex.h"
 #include "ui/ids/id_messages.h"
 #include "ui/ids/select_export.h"
+#include "ui/kit/wait_cursor.h"
 #include "ui/sign/sign_dialog.h"
 #include "ui/text/load_string.h"
 #include "ui/text/string_ids.h"
@@ -42,9 +43,11 @@ void ExportCertificateFile(COpenSsl& openSsl, const WString& idPath) {
                             LoadText(text::kIdsCertificateFilter));
     save.SetTitle(LoadText(text::kIdsExportCertificateTitle));
     if (save.DoModal() != kit::kIdOk) return;
-    if (!ExportCertificate(openSsl, certPath, save.GetPathName())) {
-        ReportFailedCopy(save.GetPathName());
-    }
+    const bool exported = [&] {
+        const kit::WaitCursor busy;
+        return ExportCertificate(openSsl, certPath, save.GetPathName());
+    }();
+    if (!exported) ReportFailedCopy(save.GetPathName());
 }
 
 }  // namespace

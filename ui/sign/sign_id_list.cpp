@@ -6,6 +6,7 @@
 #include "store/id_pairing.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shell.h"
+#include "ui/kit/wait_cursor.h"
 #include "ui/sign/sign_dialog.h"
 #include "ui/text/load_string.h"
 #include "ui/text/string_ids.h"
@@ -26,6 +27,7 @@ void CVellumoSignDlg::InitIdList() {
 }
 
 void CVellumoSignDlg::FillIdList() {
+    const kit::WaitCursor busy;  // one tool run per digital ID
     m_lstIDs.DeleteAllItems();
     m_arrIDPaths.clear();
     for (const DigitalIdRow& id : ListDigitalIds(m_openSsl, m_strIDFolder, m_strStoreFolder)) {

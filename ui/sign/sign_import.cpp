@@ -7,6 +7,7 @@
 #include "ui/ids/file_dialog_ex.h"
 #include "ui/ids/id_messages.h"
 #include "ui/ids/password_prompt.h"
+#include "ui/kit/wait_cursor.h"
 #include "ui/sign/sign_dialog.h"
 #include "ui/text/load_string.h"
 #include "ui/text/string_ids.h"
@@ -21,9 +22,11 @@ std::optional<TempFile> ProveImportPassword(COpenSsl& openSsl, const WString& id
         ids::CPasswordPrompt prompt;
         prompt.DoModal();
         if (prompt.m_bOK != 1) return std::nullopt;
-        if (auto certificate = ReadIdCertificate(openSsl, idPath, prompt.m_strConfirmed)) {
-            return certificate;
-        }
+        std::optional<TempFile> certificate = [&] {
+            const kit::WaitCursor busy;
+            return ReadIdCertificate(openSsl, idPath, prompt.m_strConfirmed);
+        }();
+        if (certificate) return certificate;
         ids::ShowMessage(text::kIdsImportFailed, kit::MessageButtons::Ok,
                          kit::MessageIcon::Exclamation);
     }
