@@ -11,8 +11,8 @@
 #include "api/exports.h"
 #include "api/settings_record.h"
 #include "resources/resource_ids.h"
+#include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
-#include "tool/open_ssl.h"
 #include "ui/kit/scripted/scripted_user.h"
 #include "ui/text/string_ids.h"
 
@@ -59,22 +59,13 @@ protected:
     // A folder outside the store, for the files the user brings or takes away.
     fs::path Outside() const { return sandbox.root() / "outside"; }
 
-    // A digital ID file made by the tool, anywhere.
     static void MakeIdFile(const fs::path& id, const WString& name, const WString& password) {
-        COpenSsl tool;
-        ASSERT_EQ(
-            tool.CreateSelfSignedID(W(id.string()), password, name, u"", u"", u"", u"", false, 0),
-            0);
+        zyld::test::MakeIdFile(id, name, password);
     }
 
     // A digital ID in the store as the New command leaves it: B.ext and Certs/B.cer.
     fs::path AddId(const std::string& file, const WString& name, const WString& password) {
-        const fs::path id = Store() / file;
-        MakeIdFile(id, name, password);
-        fs::create_directories(Store() / "Certs");
-        COpenSsl tool;
-        EXPECT_EQ(tool.ExtractCertificate(W(CertOf(id).string()), W(id.string()), password), 1);
-        return id;
+        return zyld::test::AddStoreId(Store(), file, name, password);
     }
 
     static fs::path CertOf(const fs::path& id) {

@@ -6,8 +6,8 @@
 #include "api/exports.h"
 #include "api/settings_record.h"
 #include "resources/resource_ids.h"
+#include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
-#include "tool/open_ssl.h"
 #include "ui/kit/scripted/scripted_user.h"
 #include "ui/sign/preview_geometry.h"
 #include "ui/text/string_ids.h"
@@ -37,15 +37,7 @@ protected:
 
     // A digital ID in the store as the New command leaves it: B.pfx and Certs/B.cer.
     WString AddId(const std::string& base, const WString& name, const WString& password) {
-        const fs::path store = sandbox.StoreFolder();
-        fs::create_directories(store / "Certs");
-        const WString id = W((store / (base + ".pfx")).string());
-        COpenSsl tool;
-        EXPECT_EQ(tool.CreateSelfSignedID(id, password, name, u"", u"", u"", u"", false, 0), 0);
-        EXPECT_EQ(
-            tool.ExtractCertificate(W((store / "Certs" / (base + ".cer")).string()), id, password),
-            1);
-        return id;
+        return W(test::AddStoreId(sandbox.StoreFolder(), base + ".pfx", name, password).string());
     }
 
     int Sign(int mode, WChar* out = nullptr, uint32_t outLength = 0, int width = 2100,

@@ -14,8 +14,8 @@
 #include "api/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/kit/qt_support.h"
+#include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
-#include "tool/open_ssl.h"
 #include "ui/kit/geometry.h"
 #include "ui/kit/qt/application.h"
 #include "ui/kit/qt/dialog_widget.h"
@@ -52,14 +52,7 @@ QPoint PreviewCorner() {
 
 WString AddId(const Sandbox& sandbox, const std::string& base, const WString& name,
               const WString& password) {
-    const fs::path store = sandbox.StoreFolder();
-    fs::create_directories(store / "Certs");
-    const WString id = W((store / (base + ".pfx")).string());
-    COpenSsl tool;
-    EXPECT_EQ(tool.CreateSelfSignedID(id, password, name, u"", u"", u"", u"", false, 0), 0);
-    EXPECT_EQ(
-        tool.ExtractCertificate(W((store / "Certs" / (base + ".cer")).string()), id, password), 1);
-    return id;
+    return W(test::AddStoreId(sandbox.StoreFolder(), base + ".pfx", name, password).string());
 }
 
 TEST(SignOnRealWindows, TheUserPicksTheSecondIdPlacesTheImageAndSigns) {

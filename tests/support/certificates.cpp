@@ -1,8 +1,11 @@
 #include "tests/support/certificates.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 
 #include "tests/support/sandbox.h"
+#include "tool/open_ssl.h"
 
 namespace zyld::test {
 namespace {
@@ -66,6 +69,23 @@ std::map<std::string, std::string> CertificateSubject(const fs::path& id,
 void MakeKeyAndCertificate(const fs::path& key, const fs::path& cert, const std::string& subject) {
     RunRealTool({"req", "-x509", "-newkey", "rsa:1024", "-nodes", "-keyout", key.string(), "-out",
                  cert.string(), "-subj", subject, "-days", "30"});
+}
+
+void MakeIdFile(const fs::path& id, const WString& name, const WString& password) {
+    COpenSsl tool;
+    EXPECT_EQ(tool.CreateSelfSignedID(W(id.string()), password, name, u"", u"", u"", u"", false, 0),
+              0);
+}
+
+fs::path AddStoreId(const fs::path& storeFolder, const std::string& file, const WString& name,
+                    const WString& password) {
+    const fs::path id = storeFolder / file;
+    MakeIdFile(id, name, password);
+    fs::create_directories(storeFolder / "Certs");
+    const fs::path cert = storeFolder / "Certs" / (id.stem().string() + ".cer");
+    COpenSsl tool;
+    EXPECT_EQ(tool.ExtractCertificate(W(cert.string()), W(id.string()), password), 1);
+    return id;
 }
 
 void MakeLegacyId(const fs::path& id, const std::string& password) {

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "platform/wide_string.h"
+
 namespace zyld::test {
 
 // What the real tool reads out of a digital ID (empty strings when it cannot open it).
@@ -18,6 +20,13 @@ std::map<std::string, std::string> CertificateSubject(const std::filesystem::pat
 // Writes a key and a self-signed certificate (PEM) with the real tool.
 void MakeKeyAndCertificate(const std::filesystem::path& key, const std::filesystem::path& cert,
                            const std::string& subject);
+
+// A digital ID made by the module's tool driver, anywhere.
+void MakeIdFile(const std::filesystem::path& id, const WString& name, const WString& password);
+
+// A digital ID in a store folder as the New command leaves it: the file and Certs/<base>.cer.
+std::filesystem::path AddStoreId(const std::filesystem::path& storeFolder, const std::string& file,
+                                 const WString& name, const WString& password);
 
 // A digital ID encrypted with the legacy ciphers (RC2-40, 3DES) that older tools wrote.
 void MakeLegacyId(const std::filesystem::path& id, const std::string& password);
