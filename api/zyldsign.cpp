@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "api/app.h"
-#include "api/exports.h"
+#include "zyldsign/exports.h"
 #include "api/frame.h"
-#include "api/settings_record.h"
+#include "zyldsign/settings_record.h"
 #include "api/ui_scope.h"
 #include "ui/sign/sign_dialog.h"
 

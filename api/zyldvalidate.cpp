@@ -1,4 +1,4 @@
-#include "api/exports.h"
+#include "zyldsign/exports.h"
 #include "api/frame.h"
 #include "tool/open_ssl.h"
 

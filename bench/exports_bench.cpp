@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "api/exports.h"
+#include "zyldsign/exports.h"
 #include "bench/timing.h"
 #include "platform/process.h"
 #include "tests/support/sandbox.h"

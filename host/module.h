@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "api/exports.h"
-#include "api/settings_record.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::host {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "api/settings_record.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::host {
 

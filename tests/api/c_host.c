@@ -1,8 +1,8 @@
 /* A host written in C: the public header compiles as C and the exports answer through it. */
 #include <stdio.h>
 
-#include "api/exports.h"
-#include "api/settings_record.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 static int expect(const char* what, int32_t got, int32_t wanted) {
     if (got == wanted) return 0;

@@ -1,4 +1,4 @@
-#include "api/exports.h"
+#include "zyldsign/exports.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

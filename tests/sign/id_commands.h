@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "api/exports.h"
-#include "api/settings_record.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"

@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 #include <cstring>
 
-#include "api/exports.h"
-#include "api/settings_record.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/kit/qt_support.h"
 #include "tests/support/sandbox.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "api/exports.h"
-#include "api/settings_record.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "api/exports.h"
-#include "api/settings_record.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/file_dialog.h"

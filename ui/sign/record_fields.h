@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "api/settings_record.h"
+#include "zyldsign/settings_record.h"
 #include "platform/wide_string.h"
 
 namespace zyld::sign {

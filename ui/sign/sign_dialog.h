@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "api/settings_record.h"
+#include "zyldsign/settings_record.h"
 #include "platform/wide_string.h"
 #include "tool/open_ssl.h"
 #include "ui/kit/bitmap.h"

@@ -1,10 +1,10 @@
 /* The signature settings record that a host passes to ZYLDSIGN. Usable from C and C++. */
-#ifndef ZYLDSIGN_API_SETTINGS_RECORD_H
-#define ZYLDSIGN_API_SETTINGS_RECORD_H
+#ifndef ZYLDSIGN_SETTINGS_RECORD_H
+#define ZYLDSIGN_SETTINGS_RECORD_H
 
 #include <stdint.h>
 
-#include "api/exports.h"
+#include "zyldsign/exports.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -52,4 +52,4 @@ static_assert(offsetof(SignatureSettings, szImageFile) == 1312);
 _Static_assert(sizeof(SignatureSettings) == 1832, "the host's record is 1832 bytes");
 #endif
 
-#endif /* ZYLDSIGN_API_SETTINGS_RECORD_H */
+#endif /* ZYLDSIGN_SETTINGS_RECORD_H */

@@ -1,6 +1,6 @@
 /* The exports of the zyldsign digital-signature module. Usable from C and C++. */
-#ifndef ZYLDSIGN_API_EXPORTS_H
-#define ZYLDSIGN_API_EXPORTS_H
+#ifndef ZYLDSIGN_EXPORTS_H
+#define ZYLDSIGN_EXPORTS_H
 
 #include <stdint.h>
 
@@ -23,7 +23,7 @@ extern "C" {
 
 struct SignatureSettings;
 
-/* Shows the signature settings dialog over the host's record (api/settings_record.h).
+/* Shows the signature settings dialog over the host's record (zyldsign/settings_record.h).
  * nMode 1: sign now - OK needs a digital ID, asks for its password, checks it, writes the record
  * and hands the password back in pszOut (nOutLen characters, always NUL-terminated); 2: settings -
  * OK writes the record, with or without a digital ID; other positive values: as 2 but OK needs a
@@ -63,4 +63,4 @@ ZYLD_EXPORT int32_t ZYLDEXPORT(const ZYLD_WCHAR* certPath, const ZYLD_WCHAR* idP
 }
 #endif
 
-#endif /* ZYLDSIGN_API_EXPORTS_H */
+#endif /* ZYLDSIGN_EXPORTS_H */
