@@ -30,8 +30,10 @@ std::optional<std::uint32_t> CreateUniqueFile(const WString& folder, std::u16str
 
 std::optional<std::uint64_t> FileSize(const WString& path);
 
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const WString& path);
+// The whole of a regular file of at most maxBytes, or nothing when the path names no regular
+// file, the file is larger, or it cannot be read. It is opened without blocking, so a FIFO or a
+// device at the path is refused at once instead of being waited on or read without end.
+std::optional<std::string> ReadWholeFile(const WString& path, std::uint64_t maxBytes);
 
 // Replaces the file's content with bytes (creating it private to the user if missing).
 bool WriteWholeFile(const WString& path, std::string_view bytes);

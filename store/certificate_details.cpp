@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "store/details_text.h"
+#include "tool/file_limits.h"
 #include "tool/run_process.h"
 #include "tool/temp_file.h"
 
@@ -25,7 +26,7 @@ std::vector<WString> DetailsCommand(const COpenSsl& openSsl, const WString& text
 }
 
 void ReadDetailsFile(const WString& textPath, WString& subject, WString& issuer, WString& expires) {
-    const auto text = platform::ReadWholeFile(textPath);
+    const auto text = platform::ReadWholeFile(textPath, kMaxToolTextBytes);
     if (text) ParseCertificateText(*text, subject, issuer, expires);
 }
 

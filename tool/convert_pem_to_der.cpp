@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "tool/file_limits.h"
 #include "tool/open_ssl.h"
 #include "tool/staged_file.h"
 #include "tool/temp_file.h"
@@ -14,7 +15,7 @@ constexpr std::string_view kCertificateHeader = "-----BEGIN CERTIFICATE-----";
 }  // namespace
 
 int COpenSsl::ConvertPemToDer(const WString& pemPath, const WString& derPath) {
-    const auto content = platform::ReadWholeFile(pemPath);
+    const auto content = platform::ReadWholeFile(pemPath, kMaxToolTextBytes);
     if (!content) return 0;
     // The text ends at its first zero byte.
     std::string_view text(content->c_str());

@@ -1,6 +1,7 @@
 #include "tool/tool_output.h"
 
 #include "platform/files.h"
+#include "tool/file_limits.h"
 
 namespace zyld {
 namespace {
@@ -16,7 +17,7 @@ bool HasToolOutput(const WString& path) {
 }
 
 bool IsDerCertificate(const WString& path) {
-    const auto bytes = platform::ReadWholeFile(path);
+    const auto bytes = platform::ReadWholeFile(path, kMaxCertificateBytes);
     return bytes && bytes->size() >= kLeastUsableOutput && bytes->front() == kAsn1Sequence;
 }
 

@@ -109,16 +109,23 @@ std::optional<std::uint64_t> FileSize(const WString& path) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::optional<std::string> ReadWholeFile(const WString& path) {
-    Descriptor file(::open(posix::NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) return std::nullopt;
+std::optional<std::string> ReadWholeFile(const WString& path, std::uint64_t maxBytes) {
+    Descriptor file(::open(posix::NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        return std::nullopt;
+    }
     std::string content;
+    content.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[16384];
     for (;;) {
         const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return std::nullopt;
         if (got == 0) return content;
+        // A file that grows while it is read is held to the same limit.
+        if (content.size() + static_cast<std::size_t>(got) > maxBytes) return std::nullopt;
         content.append(chunk, static_cast<std::size_t>(got));
     }
 }

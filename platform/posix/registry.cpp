@@ -11,6 +11,9 @@ namespace {
 // Without ZYLDSIGN_REGISTRY the machine's registry is this export file.
 constexpr const char* kDefaultRegistryFile = "/etc/zyldsign/registry.reg";
 
+// An export of one key is a few hundred bytes; a whole hive exported is a few megabytes.
+constexpr std::uint64_t kMaxRegistryFileBytes = 8 << 20;
+
 WString RootName(RegistryRoot root) {
     return root == RegistryRoot::LocalMachine ? u"HKEY_LOCAL_MACHINE" : u"HKEY_CURRENT_USER";
 }
@@ -21,7 +24,7 @@ std::optional<RegistryValue> ReadRegistryValue(RegistryRoot root, WStringView ke
                                                WStringView valueName) {
     const std::string file =
         GetEnvironmentVariable("ZYLDSIGN_REGISTRY").value_or(kDefaultRegistryFile);
-    const auto bytes = ReadWholeFile(FromNarrow(file));
+    const auto bytes = ReadWholeFile(FromNarrow(file), kMaxRegistryFileBytes);
     if (!bytes) return std::nullopt;
     const WString fullKey = RootName(root) + u"\\" + WString(keyPath);
     return posix::FindExportedValue(posix::DecodeExportFile(*bytes), fullKey, valueName);

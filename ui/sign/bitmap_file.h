@@ -9,6 +9,9 @@
 
 namespace zyld::sign {
 
+// The largest bitmap file the preview reads: 4096 by 4096 pixels of 32 bits, with room to spare.
+inline constexpr std::uint64_t kMaxBitmapFileBytes = 80 << 20;
+
 // What the preview needs of a Windows bitmap file, read without going past its bytes.
 struct BitmapFileInfo {
     kit::Size size;        // width and absolute height in pixels

@@ -123,7 +123,7 @@ bool CVellumoSignDlg::LoadSignatureImage() {
         UpdateData(true);
         const WString name = m_edtImageFile.GetWindowText();
         if (name.empty()) return false;
-        m_pImageFile = platform::ReadWholeFile(name);
+        m_pImageFile = platform::ReadWholeFile(name, kMaxBitmapFileBytes);
         if (!m_pImageFile) return false;
     }
     if (m_pBitmap) return true;
