@@ -3,18 +3,26 @@
 #include <cstdint>
 
 #include "platform/wide_string.h"
+#include "zyldsign/exports.h"
 
 namespace zyld::api {
 
+// The host's text is UTF-16 as the module's own; on Windows its unit is wchar_t, not char16_t.
+static_assert(sizeof(ZYLD_WCHAR) == sizeof(WChar));
+
 // Null and empty text arguments are the same fault.
-inline bool IsMissing(const WChar* text) { return text == nullptr || *text == u'\0'; }
+inline bool IsMissing(const ZYLD_WCHAR* text) { return text == nullptr || *text == 0; }
 
 // An owned copy of an optional text argument; null gives the empty string.
-inline WString OwnedText(const WChar* text) { return text == nullptr ? WString() : WString(text); }
+WString OwnedText(const ZYLD_WCHAR* text);
 
 // An owned copy of a path argument, taken from the caller's current folder when relative: the
 // tool runs in a folder of its own.
-WString OwnedPath(const WChar* path);
+WString OwnedPath(const ZYLD_WCHAR* path);
+
+// Copies text into a host's buffer of count units, cut to count - 1 and always terminated; the
+// rest of the buffer is zeroed.
+void CopyToHost(WStringView text, ZYLD_WCHAR* buffer, std::uint32_t count);
 
 // Every export's body runs in this frame: whatever it throws becomes the export's code, so
 // nothing leaves the module but a result.

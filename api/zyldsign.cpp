@@ -1,11 +1,9 @@
-#include <algorithm>
-
 #include "api/app.h"
-#include "zyldsign/exports.h"
 #include "api/frame.h"
-#include "zyldsign/settings_record.h"
 #include "api/ui_scope.h"
 #include "ui/sign/sign_dialog.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 extern "C" int32_t ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHeight,
                             const ZYLD_WCHAR* pszTitle, SignatureSettings* pSettings,
@@ -20,12 +18,10 @@ extern "C" int32_t ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHeig
         zyld::sign::CVellumoSignDlg dialog(pSettings, [](const zyld::WString& title) {
             zyld::api::TheApp().SetAppName(title.c_str());
         });
-        const int32_t result = dialog.RunSignDialog(nMode, nPageWidth, nPageHeight, pszTitle);
+        const zyld::WString title = zyld::api::OwnedText(pszTitle);
+        const int32_t result = dialog.RunSignDialog(nMode, nPageWidth, nPageHeight, title.c_str());
         if (result == 0 && nMode == 1 && pszOut != nullptr && nOutLen != 0) {
-            std::fill_n(pszOut, nOutLen, u'\0');
-            const zyld::WString& password = dialog.Password();
-            std::copy_n(password.begin(), std::min<std::size_t>(password.size(), nOutLen - 1),
-                        pszOut);
+            zyld::api::CopyToHost(dialog.Password(), pszOut, nOutLen);
         }
         return result;
     });

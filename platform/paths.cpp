@@ -2,19 +2,18 @@
 
 namespace zyld::platform {
 
-bool EndsWithSeparator(WStringView path) {
-    return !path.empty() && path.back() == kPathSeparator;
-}
+bool EndsWithSeparator(WStringView path) { return !path.empty() && IsPathSeparator(path.back()); }
 
 void AppendSeparator(WString& path) {
     if (!EndsWithSeparator(path)) path += kPathSeparator;
 }
 
 WString FolderOf(WStringView path) {
-    const auto last = path.rfind(kPathSeparator);
-    if (last == WStringView::npos) return u".";
-    if (last == 0) return WString(1, kPathSeparator);
-    return WString(path.substr(0, last));
+    std::size_t last = path.size();
+    while (last > 0 && !IsPathSeparator(path[last - 1])) --last;
+    if (last == 0) return u".";
+    const std::size_t root = RootLength(path);
+    return WString(path.substr(0, last - 1 < root ? root : last - 1));
 }
 
 }  // namespace zyld::platform

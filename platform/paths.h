@@ -2,24 +2,18 @@
 
 #include <cstddef>
 
+#include "path_constants.h"  // the platform's own: platform/posix or platform/win32
 #include "platform/wide_string.h"
 
 namespace zyld::platform {
-
-inline constexpr WChar kPathSeparator = u'/';
-
-// File name of the certificate tool's program.
-inline constexpr WStringView kToolProgramName = u"openssl";
-
-// Longest path, in characters, that the platform's file functions take.
-inline constexpr std::size_t kMaxPath = 4096;
 
 bool EndsWithSeparator(WStringView path);
 
 // Appends the separator unless the path already ends with one.
 void AppendSeparator(WString& path);
 
-// The folder part of a path, without its trailing separator; "." for a bare file name.
+// The folder part of a path, without its trailing separator unless that is its root; "." for a
+// bare file name.
 WString FolderOf(WStringView path);
 
 // The path itself when absolute, else the path taken from the current folder.

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/native_text.h"
+
 namespace zyld::platform {
 namespace {
 
@@ -126,11 +128,11 @@ WString FromUtf8(std::string_view bytes) {
 }
 
 std::string ToNarrow(WStringView text) {
-    return g_narrowEncoding == NarrowEncoding::Latin1 ? ToLatin1(text) : ToUtf8(text);
+    return g_narrowEncoding == NarrowEncoding::Latin1 ? ToLatin1(text) : ToNativeNarrow(text);
 }
 
 WString FromNarrow(std::string_view bytes) {
-    return g_narrowEncoding == NarrowEncoding::Latin1 ? FromLatin1(bytes) : FromUtf8(bytes);
+    return g_narrowEncoding == NarrowEncoding::Latin1 ? FromLatin1(bytes) : FromNativeNarrow(bytes);
 }
 
 NarrowEncoding SetNarrowEncoding(NarrowEncoding encoding) {

@@ -17,9 +17,10 @@ WString FromUtf8(std::string_view bytes);
 std::string ToNarrow(WStringView text);
 WString FromNarrow(std::string_view bytes);
 
-// The encodings ToNarrow and FromNarrow can use: the platform's own (UTF-8 here, which holds
-// every character), or Latin-1, a code page as narrow as Windows' Western one, which turns what
-// it lacks into '?': for tests of the code that copes with characters a code page lacks.
+// The encodings ToNarrow and FromNarrow can use: the platform's own (UTF-8 on POSIX, which holds
+// every character; the ANSI code page on Windows), or Latin-1, a code page as narrow as Windows'
+// Western one, which turns what it lacks into '?': for tests of the code that copes with
+// characters a code page lacks.
 enum class NarrowEncoding { Native, Latin1 };
 
 // Switches the narrow encoding for the whole process; returns the one used before.

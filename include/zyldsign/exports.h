@@ -6,7 +6,11 @@
 
 #if defined(_WIN32)
 typedef wchar_t ZYLD_WCHAR;
+#if defined(ZYLD_BUILDING_MODULE)
 #define ZYLD_EXPORT __declspec(dllexport)
+#else
+#define ZYLD_EXPORT __declspec(dllimport)
+#endif
 #else
 #if defined(__cplusplus)
 typedef char16_t ZYLD_WCHAR;

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "zyldsign/settings_record.h"
 #include "platform/wide_string.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign {
 
@@ -12,7 +12,7 @@ template <std::size_t N>
 WString ReadField(const ZYLD_WCHAR (&field)[N]) {
     std::size_t length = 0;
     while (length < N && field[length] != u'\0') ++length;
-    return WString(field, length);
+    return WString(field, field + length);  // ZYLD_WCHAR is wchar_t on Windows
 }
 
 // Writes text cut to the field's width less one and its terminator; what lies beyond the

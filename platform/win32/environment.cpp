@@ -1,0 +1,28 @@
+#include "platform/environment.h"
+
+#include <stdlib.h>
+
+#include "platform/text.h"
+#include "platform/win32/system.h"
+#include "platform/win32/wide.h"
+
+namespace zyld::platform {
+
+std::optional<std::string> GetEnvironmentVariable(const char* name) {
+    const WString wideName = FromUtf8(name);
+    const DWORD size = ::GetEnvironmentVariableW(win32::Wide(wideName), nullptr, 0);
+    if (size == 0) return std::nullopt;
+    std::wstring value(size, L'\0');
+    const DWORD length = ::GetEnvironmentVariableW(win32::Wide(wideName), value.data(), size);
+    if (length >= size) return std::nullopt;
+    return ToUtf8(win32::FromWide(value.data(), length));
+}
+
+// Through the run-time library, so that its copy of the environment and the system's (which
+// every process started later inherits) both change.
+bool SetEnvironmentVariable(const char* name, const WString& value) {
+    const WString wideName = FromUtf8(name);
+    return ::_wputenv_s(win32::Wide(wideName), win32::Wide(value)) == 0;
+}
+
+}  // namespace zyld::platform

@@ -1,0 +1,337 @@
+#include "platform/process.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <string>
+
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/win32/command_line.h"
+#include "platform/win32/handle.h"
+#include "platform/win32/system.h"
+#include "platform/win32/wide.h"
+
+namespace zyld::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using win32::Handle;
+using win32::Wide;
+
+// WaitForMultipleObjects takes 64 handles; each child needs up to two.
+constexpr std::size_t kChildrenPerBatch = MAXIMUM_WAIT_OBJECTS / 2;
+// How long a killed tree may take to go before its handles are given up on.
+constexpr DWORD kKillGraceMs = 5000;
+constexpr DWORD kKilledExitCode = 0;
+
+struct Child {
+    Handle process;
+    Handle job;
+    // Our end of the child's standard input: an overlapped pipe, so that feeding it never
+    // blocks the wait, however much the child leaves unread.
+    Handle input;
+    Handle inputEvent;
+    OVERLAPPED inputWrite{};
+    bool writePending = false;
+    Clock::time_point deadline;
+    std::optional<ChildOutcome> outcome;
+};
+
+// The arguments must reach the child exactly. The tool's run-time turns the command line into
+// the ANSI code page, with look-alikes for what the code page lacks (a fullwidth quote becomes
+// a real one); an argument that does not survive that is never handed over.
+bool SurvivesAnsiConversion(const WString& argument) {
+    if (argument.empty()) return true;
+    BOOL usedDefault = FALSE;
+    const auto* wide = Wide(argument);
+    const int length = static_cast<int>(argument.size());
+    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0,
+                                           nullptr, &usedDefault);
+    return size > 0 && !usedDefault;
+}
+
+// A program named without a folder is looked for in the folders of PATH alone, never in the
+// current folder, where anyone who can write there could put a program of that name.
+std::optional<WString> ResolveProgram(const WString& program) {
+    if (program.find_first_of(u"\\/:") != WString::npos) return program;
+    const auto searchPath = GetEnvironmentVariable("PATH");
+    if (!searchPath) return std::nullopt;
+    const WString folders = FromUtf8(*searchPath);
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(u';', start), folders.size());
+        WString folder = folders.substr(start, end - start);
+        start = end + 1;
+        if (RootLength(folder) == 0 || folder.size() < 3) continue;
+        AppendSeparator(folder);
+        if (IsFile(folder + program)) return folder + program;
+    }
+    return std::nullopt;
+}
+
+Handle OpenNullDevice() {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    return Handle(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
+                                nullptr));
+}
+
+// A one-instance pipe under a random name: our end writes overlapped; the child's end is an
+// ordinary inheritable read handle. FILE_FLAG_FIRST_PIPE_INSTANCE refuses a name someone else
+// holds already.
+bool CreateInputPipe(Handle& ours, Handle& theirs) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::wstring name = L"\\\\.\\pipe\\zyldsign-" +
+                                  std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(random()) + L"-" + std::to_wstring(random());
+        ours.reset(::CreateNamedPipeW(
+            name.c_str(),
+            PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+            PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 1 << 16, 0, 0, nullptr));
+        if (!ours.valid()) continue;
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        theirs.reset(::CreateFileW(name.c_str(), GENERIC_READ, 0, &inheritable, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (theirs.valid()) return true;
+        ours.reset();
+    }
+    return false;
+}
+
+// Every process the tool starts stays in its job, and goes when the job is closed.
+Handle CreateKillOnCloseJob() {
+    Handle job(::CreateJobObjectW(nullptr, nullptr));
+    if (!job.valid()) return job;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags =
+        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+    if (!::SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
+                                   sizeof limits)) {
+        job.reset();
+    }
+    return job;
+}
+
+// Only the handles listed are inherited, whatever else the host left inheritable.
+class InheritedHandles {
+public:
+    explicit InheritedHandles(std::vector<HANDLE> handles) : m_handles(std::move(handles)) {
+        SIZE_T size = 0;
+        ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        m_storage.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(m_storage.data());
+        if (!::InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
+        m_list = list;
+        if (!::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                         m_handles.data(), m_handles.size() * sizeof(HANDLE),
+                                         nullptr, nullptr)) {
+            ::DeleteProcThreadAttributeList(list);
+            m_list = nullptr;
+        }
+    }
+    InheritedHandles(const InheritedHandles&) = delete;
+    InheritedHandles& operator=(const InheritedHandles&) = delete;
+    ~InheritedHandles() {
+        if (m_list != nullptr) ::DeleteProcThreadAttributeList(m_list);
+    }
+    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return m_list; }
+
+private:
+    std::vector<HANDLE> m_handles;
+    std::vector<unsigned char> m_storage;
+    LPPROC_THREAD_ATTRIBUTE_LIST m_list = nullptr;
+};
+
+// Starts the child suspended, puts it into its job and only then lets it run, so that nothing it
+// starts can escape the job.
+bool Spawn(const ChildRequest& request, Child& child) {
+    if (request.argv.empty()) return false;
+    if (!std::all_of(request.argv.begin(), request.argv.end(), SurvivesAnsiConversion)) {
+        return false;
+    }
+    const WString& program = request.argv.front();
+    if (program.find(u'"') != WString::npos) return false;
+    const auto application = ResolveProgram(program);
+    if (!application) return false;
+    WString commandLine = win32::JoinCommandLine(request.argv);
+
+    const Handle nullDevice = OpenNullDevice();
+    Handle childInput;
+    if (!nullDevice.valid() || (request.input && !CreateInputPipe(child.input, childInput))) {
+        return false;
+    }
+    const HANDLE standardInput = request.input ? childInput.get() : nullDevice.get();
+    std::vector<HANDLE> inherited{nullDevice.get()};
+    if (standardInput != nullDevice.get()) inherited.push_back(standardInput);
+    const InheritedHandles handleList(inherited);
+    child.job = CreateKillOnCloseJob();
+    if (handleList.get() == nullptr || !child.job.valid()) return false;
+
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = standardInput;
+    startup.StartupInfo.hStdOutput = nullDevice.get();
+    startup.StartupInfo.hStdError = nullDevice.get();
+    startup.lpAttributeList = handleList.get();
+    PROCESS_INFORMATION info{};
+    const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
+                        EXTENDED_STARTUPINFO_PRESENT;
+    if (!::CreateProcessW(Wide(*application), reinterpret_cast<wchar_t*>(commandLine.data()),
+                          nullptr, nullptr, TRUE, flags, nullptr,
+                          request.workFolder.empty() ? nullptr : Wide(request.workFolder),
+                          &startup.StartupInfo, &info)) {
+        return false;
+    }
+    child.process.reset(info.hProcess);
+    const Handle thread(info.hThread);
+    if (!::AssignProcessToJobObject(child.job.get(), info.hProcess)) {
+        ::TerminateProcess(info.hProcess, kKilledExitCode);
+        ::WaitForSingleObject(info.hProcess, kKillGraceMs);
+        return false;
+    }
+    child.deadline = Clock::now() + std::chrono::milliseconds(std::max(0, request.timeLimitMs));
+    ::ResumeThread(thread.get());
+    return true;
+}
+
+void StopFeeding(Child& child) {
+    if (child.writePending) {
+        ::CancelIoEx(child.input.get(), &child.inputWrite);
+        DWORD written = 0;
+        ::GetOverlappedResult(child.input.get(), &child.inputWrite, &written, TRUE);
+        child.writePending = false;
+    }
+    child.input.reset();
+    child.inputEvent.reset();
+}
+
+// Starts writing the whole input; our end closes as soon as it is all taken, so that the child
+// sees the end of its input.
+void StartFeeding(Child& child, std::string_view input) {
+    child.inputEvent.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!child.inputEvent.valid() || input.size() > MAXDWORD) {
+        StopFeeding(child);
+        return;
+    }
+    child.inputWrite.hEvent = child.inputEvent.get();
+    if (::WriteFile(child.input.get(), input.data(), static_cast<DWORD>(input.size()), nullptr,
+                    &child.inputWrite) ||
+        ::GetLastError() != ERROR_IO_PENDING) {
+        StopFeeding(child);
+        return;
+    }
+    child.writePending = true;
+}
+
+// Ends the tool and everything it started, and waits until they are gone, so that no file of
+// ours stays open in one of them.
+void Kill(Child& child) {
+    ::TerminateProcess(child.process.get(), kKilledExitCode);
+    ::TerminateJobObject(child.job.get(), kKilledExitCode);
+    ::WaitForSingleObject(child.process.get(), kKillGraceMs);
+}
+
+// Waits until the job holds no process: the tool ended, and what it started is ended with it.
+void EndJob(Child& child) {
+    ::TerminateJobObject(child.job.get(), kKilledExitCode);
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(kKillGraceMs);
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    while (::QueryInformationJobObject(child.job.get(), JobObjectBasicAccountingInformation,
+                                       &accounting, sizeof accounting, nullptr) &&
+           accounting.ActiveProcesses > 0 && Clock::now() < giveUp) {
+        ::Sleep(1);
+    }
+}
+
+void Finish(Child& child, ChildOutcome outcome) {
+    StopFeeding(child);
+    EndJob(child);
+    child.job.reset();
+    child.process.reset();
+    child.outcome = outcome;
+}
+
+DWORD MillisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<DWORD>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 1 << 30));
+}
+
+void WaitForAll(std::span<Child> children) {
+    for (;;) {
+        std::vector<HANDLE> watched;
+        std::vector<Child*> owners;
+        DWORD timeout = INFINITE;
+        for (Child& child : children) {
+            if (child.outcome) continue;
+            watched.push_back(child.process.get());
+            owners.push_back(&child);
+            if (child.writePending) {
+                watched.push_back(child.inputEvent.get());
+                owners.push_back(&child);
+            }
+            timeout = std::min(timeout, MillisecondsUntil(child.deadline));
+        }
+        if (watched.empty()) return;
+        const DWORD woke = ::WaitForMultipleObjects(static_cast<DWORD>(watched.size()),
+                                                    watched.data(), FALSE, timeout);
+        if (woke >= WAIT_OBJECT_0 && woke < WAIT_OBJECT_0 + watched.size()) {
+            Child& child = *owners[woke - WAIT_OBJECT_0];
+            if (watched[woke - WAIT_OBJECT_0] == child.process.get()) {
+                Finish(child, ChildOutcome::Ended);
+            } else {
+                child.writePending = false;
+                StopFeeding(child);
+            }
+        } else if (woke != WAIT_TIMEOUT) {
+            for (Child* child : owners) {
+                if (!child->outcome) {
+                    Kill(*child);
+                    Finish(*child, ChildOutcome::TimedOut);
+                }
+            }
+            return;
+        }
+        for (Child& child : children) {
+            if (!child.outcome && Clock::now() >= child.deadline) {
+                Kill(child);
+                Finish(child, ChildOutcome::TimedOut);
+            }
+        }
+    }
+}
+
+void RunBatch(std::span<const ChildRequest> requests, std::span<Child> children) {
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (!Spawn(requests[i], children[i])) {
+            StopFeeding(children[i]);
+            children[i].outcome = ChildOutcome::NotStarted;
+        } else if (requests[i].input) {
+            StartFeeding(children[i], *requests[i].input);
+        }
+    }
+    WaitForAll(children);
+}
+
+}  // namespace
+
+std::vector<ChildOutcome> RunChildren(std::span<const ChildRequest> requests) {
+    std::vector<Child> children(requests.size());
+    for (std::size_t first = 0; first < requests.size(); first += kChildrenPerBatch) {
+        const std::size_t count = std::min(kChildrenPerBatch, requests.size() - first);
+        RunBatch(requests.subspan(first, count), std::span<Child>(children).subspan(first, count));
+    }
+    std::vector<ChildOutcome> outcomes;
+    for (const Child& child : children) outcomes.push_back(*child.outcome);
+    return outcomes;
+}
+
+ChildOutcome RunChild(const ChildRequest& request) {
+    return RunChildren(std::span<const ChildRequest>(&request, 1)).front();
+}
+
+}  // namespace zyld::platform
