@@ -7,17 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "zyldsign/exports.h"
 #include "bench/timing.h"
 #include "platform/process.h"
+#include "tests/support/host_text.h"
 #include "tests/support/sandbox.h"
 #include "tool/open_ssl.h"
+#include "zyldsign/exports.h"
 
 namespace {
 
 using zyld::WString;
 using zyld::bench::Median;
 using zyld::bench::Seconds;
+using zyld::test::H;
+using zyld::test::HostString;
 using zyld::test::W;
 namespace fs = zyld::test::fs;
 
@@ -49,9 +52,10 @@ int main(int argc, char** argv) {
     const fs::path scratch = sandbox.root() / "scratch";
     fs::create_directories(scratch);
     const auto file = [&](const char* name) { return (scratch / name).string(); };
-    const WString id = W(file("id.pfx"));
-    const WString password = W(kPassword);
-    if (ZYLDCREATE(id.c_str(), password.c_str(), u"Bench", u"US", u"", u"", u"", 0, 0) != 0) {
+    const HostString id = H(file("id.pfx"));
+    const HostString password = H(kPassword);
+    if (ZYLDCREATE(id.c_str(), password.c_str(), ZYLD_TEXT("Bench"), ZYLD_TEXT("US"), ZYLD_TEXT(""),
+                   ZYLD_TEXT(""), ZYLD_TEXT(""), 0, 0) != 0) {
         std::fprintf(stderr, "exports_bench: could not create the digital ID\n");
         return 1;
     }
@@ -69,8 +73,9 @@ int main(int argc, char** argv) {
     const std::vector<Comparison> comparisons{
         {"ZYLDCREATE",
          [&] {
-             const WString out = W(file("new.pfx"));
-             ZYLDCREATE(out.c_str(), password.c_str(), u"Bench", u"US", u"", u"", u"", 0, 0);
+             const HostString out = H(file("new.pfx"));
+             ZYLDCREATE(out.c_str(), password.c_str(), ZYLD_TEXT("Bench"), ZYLD_TEXT("US"),
+                        ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""), 0, 0);
          },
          [&] {
              Tool(work, {"genrsa", "-out", file("k.pem"), "1024"});
@@ -86,7 +91,7 @@ int main(int argc, char** argv) {
          [&] { bareExtract("t.der"); }},
         {"ZYLDEXPORT",
          [&] {
-             const WString out = W(file("out.cer"));
+             const HostString out = H(file("out.cer"));
              ZYLDEXPORT(out.c_str(), id.c_str(), password.c_str());
          },
          [&] { bareExtract("out.cer"); }},

@@ -10,6 +10,8 @@ packages=(
     clang libclang-rt-14-dev
     qt6-base-dev libxkbcommon-dev fonts-ipaexfont-gothic fonts-dejavu-core
     xvfb xdotool
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    wine64 dpkg-dev make perl
 )
 
 missing=()

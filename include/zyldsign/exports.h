@@ -21,6 +21,13 @@ typedef char16_t ZYLD_WCHAR;
 #define ZYLD_EXPORT __attribute__((visibility("default")))
 #endif
 
+/* A string literal of ZYLD_WCHAR: ZYLD_TEXT("Jane") is L"Jane" on Windows, u"Jane" elsewhere. */
+#if defined(_WIN32)
+#define ZYLD_TEXT(literal) L##literal
+#else
+#define ZYLD_TEXT(literal) u##literal
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -1,19 +1,20 @@
 #include "zyldsign/exports.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "tests/support/certificates.h"
+#include "tests/support/host_text.h"
 #include "tests/support/sandbox.h"
 
 namespace zyld {
 namespace {
 
+using test::H;
+using test::HostString;
 using test::Sandbox;
-using test::W;
 namespace fs = test::fs;
 
-constexpr const char16_t* kPassword = u"pa ss";
+constexpr const ZYLD_WCHAR* kPassword = ZYLD_TEXT("pa ss");
 
 bool IsEmptyFolder(const fs::path& folder) { return fs::is_empty(folder); }
 
@@ -21,11 +22,12 @@ class Exports : public testing::Test {
 protected:
     Exports() { sandbox.InstallRealTool(); }
 
-    std::u16string Path(const char* name) const { return W((sandbox.root() / name).string()); }
+    HostString Path(const char* name) const { return H((sandbox.root() / name).string()); }
 
-    int32_t Create(const std::u16string& path, int32_t strength = 0, uint32_t usage = 0) {
-        return ZYLDCREATE(path.c_str(), kPassword, u"Jane", u"DE", u"Acme", u"Lab",
-                          u"jane@example.com", strength, usage);
+    int32_t Create(const HostString& path, int32_t strength = 0, uint32_t usage = 0) {
+        return ZYLDCREATE(path.c_str(), kPassword, ZYLD_TEXT("Jane"), ZYLD_TEXT("DE"),
+                          ZYLD_TEXT("Acme"), ZYLD_TEXT("Lab"), ZYLD_TEXT("jane@example.com"),
+                          strength, usage);
     }
 
     Sandbox sandbox;
@@ -53,44 +55,70 @@ INSTANTIATE_TEST_SUITE_P(
     AllExports, ArgumentFaults,
     testing::Values(
         ArgumentFault{"CreateNullPath",
-                      [] { return ZYLDCREATE(nullptr, u"pw", u"n", u"", u"", u"", u"", 1, 0); },
+                      [] {
+                          return ZYLDCREATE(nullptr, ZYLD_TEXT("pw"), ZYLD_TEXT("n"), ZYLD_TEXT(""),
+                                            ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""), 1, 0);
+                      },
                       -1},
         ArgumentFault{"CreateEmptyPath",
-                      [] { return ZYLDCREATE(u"", u"pw", u"n", u"", u"", u"", u"", 1, 0); }, -1},
+                      [] {
+                          return ZYLDCREATE(ZYLD_TEXT(""), ZYLD_TEXT("pw"), ZYLD_TEXT("n"),
+                                            ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""),
+                                            ZYLD_TEXT(""), 1, 0);
+                      },
+                      -1},
         ArgumentFault{"CreateNullPassword",
-                      [] { return ZYLDCREATE(u"/x.pfx", nullptr, u"n", u"", u"", u"", u"", 1, 0); },
+                      [] {
+                          return ZYLDCREATE(ZYLD_TEXT("/x.pfx"), nullptr, ZYLD_TEXT("n"),
+                                            ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""),
+                                            ZYLD_TEXT(""), 1, 0);
+                      },
                       -1},
         ArgumentFault{"CreateEmptyPassword",
-                      [] { return ZYLDCREATE(u"/x.pfx", u"", u"n", u"", u"", u"", u"", 1, 0); },
+                      [] {
+                          return ZYLDCREATE(ZYLD_TEXT("/x.pfx"), ZYLD_TEXT(""), ZYLD_TEXT("n"),
+                                            ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""),
+                                            ZYLD_TEXT(""), 1, 0);
+                      },
                       -1},
         ArgumentFault{"ValidateBothNull", [] { return ZYLDVALIDATE(nullptr, nullptr); }, -2},
-        ArgumentFault{"ValidateEmptyPath", [] { return ZYLDVALIDATE(u"", u"pw"); }, -2},
-        ArgumentFault{"ValidateEmptyPassword", [] { return ZYLDVALIDATE(u"/x.pfx", u""); }, -1},
-        ArgumentFault{"ValidateNullPassword", [] { return ZYLDVALIDATE(u"/x.pfx", nullptr); }, -1},
-        ArgumentFault{"ExportAllEmpty", [] { return ZYLDEXPORT(u"", u"", u""); }, -3},
-        ArgumentFault{"ExportNullCertPath", [] { return ZYLDEXPORT(nullptr, u"/x", u"pw"); }, -3},
-        ArgumentFault{"ExportEmptyIdPath", [] { return ZYLDEXPORT(u"/c", u"", u""); }, -2},
-        ArgumentFault{"ExportNullPassword", [] { return ZYLDEXPORT(u"/c", u"/x", nullptr); }, -1},
-        ArgumentFault{"ExportEmptyPassword", [] { return ZYLDEXPORT(u"/c", u"/x", u""); }, -1}),
+        ArgumentFault{"ValidateEmptyPath",
+                      [] { return ZYLDVALIDATE(ZYLD_TEXT(""), ZYLD_TEXT("pw")); }, -2},
+        ArgumentFault{"ValidateEmptyPassword",
+                      [] { return ZYLDVALIDATE(ZYLD_TEXT("/x.pfx"), ZYLD_TEXT("")); }, -1},
+        ArgumentFault{"ValidateNullPassword",
+                      [] { return ZYLDVALIDATE(ZYLD_TEXT("/x.pfx"), nullptr); }, -1},
+        ArgumentFault{"ExportAllEmpty",
+                      [] { return ZYLDEXPORT(ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT("")); }, -3},
+        ArgumentFault{"ExportNullCertPath",
+                      [] { return ZYLDEXPORT(nullptr, ZYLD_TEXT("/x"), ZYLD_TEXT("pw")); }, -3},
+        ArgumentFault{"ExportEmptyIdPath",
+                      [] { return ZYLDEXPORT(ZYLD_TEXT("/c"), ZYLD_TEXT(""), ZYLD_TEXT("")); }, -2},
+        ArgumentFault{"ExportNullPassword",
+                      [] { return ZYLDEXPORT(ZYLD_TEXT("/c"), ZYLD_TEXT("/x"), nullptr); }, -1},
+        ArgumentFault{"ExportEmptyPassword",
+                      [] { return ZYLDEXPORT(ZYLD_TEXT("/c"), ZYLD_TEXT("/x"), ZYLD_TEXT("")); },
+                      -1}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Exports, CreateValidateExportRoundTrip) {
     const auto id = Path("id.pfx");
     ASSERT_EQ(Create(id), 0);
     EXPECT_EQ(ZYLDVALIDATE(id.c_str(), kPassword), 1);
-    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), u"wrong"), 0);
+    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), ZYLD_TEXT("wrong")), 0);
     const auto cert = Path("id.pem");  // DER whatever the extension
     EXPECT_EQ(ZYLDEXPORT(cert.c_str(), id.c_str(), kPassword), 1);
-    EXPECT_EQ(test::ReadFile(test::Utf8(cert)), test::CertificateDer(test::Utf8(id), "pa ss"));
+    EXPECT_EQ(test::ReadFile(test::HostUtf8(cert)),
+              test::CertificateDer(test::HostUtf8(id), "pa ss"));
     EXPECT_EQ(sandbox.TempFiles().size(), 0u);
 }
 
 TEST_F(Exports, KeyStrengthOneAloneGives2048Bits) {
     for (const int32_t strength : {1, 2, 0, -1}) {
         const auto id = Path("id.pfx");
-        fs::remove(test::Utf8(id));
+        fs::remove(test::HostUtf8(id));
         ASSERT_EQ(Create(id, strength), 0);
-        const std::string text = test::CertificateText(test::Utf8(id), "pa ss");
+        const std::string text = test::CertificateText(test::HostUtf8(id), "pa ss");
         EXPECT_NE(text.find(strength == 1 ? "(2048 bit)" : "(1024 bit)"), std::string::npos)
             << strength;
     }
@@ -105,43 +133,49 @@ TEST_F(Exports, OnlyTheLowThreeUsageBitsCount) {
         {0x12, "Key Encipherment\n"}};
     for (const auto& [usage, printed] : usages) {
         const auto id = Path("id.pfx");
-        fs::remove(test::Utf8(id));
+        fs::remove(test::HostUtf8(id));
         ASSERT_EQ(Create(id, 0, usage), 0);
-        EXPECT_NE(test::CertificateText(test::Utf8(id), "pa ss").find(printed), std::string::npos)
+        EXPECT_NE(test::CertificateText(test::HostUtf8(id), "pa ss").find(printed),
+                  std::string::npos)
             << usage;
     }
 }
 
 TEST_F(Exports, AnEmptySubjectIsAFailedCreation) {
     const auto id = Path("id.pfx");
-    EXPECT_EQ(ZYLDCREATE(id.c_str(), u"pw", nullptr, nullptr, nullptr, nullptr, nullptr, 1, 0), -1);
-    EXPECT_FALSE(fs::exists(test::Utf8(id)));
+    EXPECT_EQ(
+        ZYLDCREATE(id.c_str(), ZYLD_TEXT("pw"), nullptr, nullptr, nullptr, nullptr, nullptr, 1, 0),
+        -1);
+    EXPECT_FALSE(fs::exists(test::HostUtf8(id)));
 }
 
 TEST_F(Exports, AFailedCreationKeepsTheFileThatWasThere) {
     const auto id = Path("id.pfx");
-    test::WriteFile(test::Utf8(id), "an older digital ID");
-    const std::u16string tooLong(65, u'n');
-    EXPECT_EQ(ZYLDCREATE(id.c_str(), u"pw", tooLong.c_str(), u"", u"", u"", u"", 0, 0), -1);
-    EXPECT_EQ(test::ReadFile(test::Utf8(id)), "an older digital ID");
+    test::WriteFile(test::HostUtf8(id), "an older digital ID");
+    const HostString tooLong(65, ZYLD_TEXT('n'));
+    EXPECT_EQ(ZYLDCREATE(id.c_str(), ZYLD_TEXT("pw"), tooLong.c_str(), ZYLD_TEXT(""), ZYLD_TEXT(""),
+                         ZYLD_TEXT(""), ZYLD_TEXT(""), 0, 0),
+              -1);
+    EXPECT_EQ(test::ReadFile(test::HostUtf8(id)), "an older digital ID");
 }
 
 TEST_F(Exports, WrongPasswordOrMissingIdWritesNothing) {
     const auto id = Path("id.pfx");
     ASSERT_EQ(Create(id), 0);
     const auto cert = Path("id.cer");
-    test::WriteFile(test::Utf8(cert), "kept");
-    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), id.c_str(), u"wrong"), 0);
-    EXPECT_EQ(test::ReadFile(test::Utf8(cert)), "kept");
-    EXPECT_EQ(ZYLDVALIDATE(Path("missing.pfx").c_str(), u"pw"), 0);
-    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), Path("missing.pfx").c_str(), u"pw"), 0);
+    test::WriteFile(test::HostUtf8(cert), "kept");
+    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), id.c_str(), ZYLD_TEXT("wrong")), 0);
+    EXPECT_EQ(test::ReadFile(test::HostUtf8(cert)), "kept");
+    EXPECT_EQ(ZYLDVALIDATE(Path("missing.pfx").c_str(), ZYLD_TEXT("pw")), 0);
+    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), Path("missing.pfx").c_str(), ZYLD_TEXT("pw")), 0);
 }
 
 TEST_F(Exports, RelativePathsAreTakenFromTheCurrentFolder) {
     const fs::path previous = fs::current_path();
     fs::current_path(sandbox.root());
-    const int32_t created = Create(u"relative.pfx");
-    const int32_t exported = ZYLDEXPORT(u"relative.cer", u"relative.pfx", kPassword);
+    const int32_t created = Create(ZYLD_TEXT("relative.pfx"));
+    const int32_t exported =
+        ZYLDEXPORT(ZYLD_TEXT("relative.cer"), ZYLD_TEXT("relative.pfx"), kPassword);
     fs::current_path(previous);
     EXPECT_EQ(created, 0);
     EXPECT_EQ(exported, 1);
@@ -150,11 +184,10 @@ TEST_F(Exports, RelativePathsAreTakenFromTheCurrentFolder) {
 }
 
 TEST_F(Exports, AWorkspaceThatCannotBePreparedIsAnUnexpectedError) {
-    sandbox.UnsetEnv("HOME");
-    sandbox.UnsetEnv("XDG_DATA_HOME");
+    sandbox.HideApplicationData();
     EXPECT_EQ(Create(Path("id.pfx")), -2);
-    EXPECT_EQ(ZYLDVALIDATE(Path("id.pfx").c_str(), u"pw"), -3);
-    EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), Path("id.pfx").c_str(), u"pw"), -3);
+    EXPECT_EQ(ZYLDVALIDATE(Path("id.pfx").c_str(), ZYLD_TEXT("pw")), -3);
+    EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), Path("id.pfx").c_str(), ZYLD_TEXT("pw")), -3);
 }
 
 }  // namespace

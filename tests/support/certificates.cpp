@@ -20,6 +20,13 @@ std::string ReadAndRemove(const fs::path& file) {
     return content;
 }
 
+// The tool's text output with LF line ends; a Windows tool ends its lines with CR LF.
+std::string ReadTextAndRemove(const fs::path& file) {
+    std::string text = ReadAndRemove(file);
+    std::erase(text, '\r');
+    return text;
+}
+
 }  // namespace
 
 std::string CertificatePem(const fs::path& id, const std::string& password) {
@@ -44,7 +51,7 @@ std::string CertificateText(const fs::path& id, const std::string& password) {
     WriteFile(pem, CertificatePem(id, password));
     RunRealTool({"x509", "-in", pem.string(), "-noout", "-text", "-out", text.string()});
     fs::remove(pem);
-    return ReadAndRemove(text);
+    return ReadTextAndRemove(text);
 }
 
 std::map<std::string, std::string> CertificateSubject(const fs::path& id,
@@ -56,7 +63,7 @@ std::map<std::string, std::string> CertificateSubject(const fs::path& id,
                  "-nameopt", "sep_multiline,utf8,-esc_msb,-esc_2253,sname,space_eq"});
     fs::remove(pem);
     std::map<std::string, std::string> fields;
-    std::istringstream lines(ReadAndRemove(text));
+    std::istringstream lines(ReadTextAndRemove(text));
     for (std::string line; std::getline(lines, line);) {
         const auto equals = line.find(" = ");
         if (equals == std::string::npos) continue;
@@ -66,9 +73,13 @@ std::map<std::string, std::string> CertificateSubject(const fs::path& id,
     return fields;
 }
 
+// With a configuration of its own: a Windows tool has no default one.
 void MakeKeyAndCertificate(const fs::path& key, const fs::path& cert, const std::string& subject) {
+    const fs::path config = Scratch(key, ".cnf");
+    WriteFile(config, "[req]\ndistinguished_name = dn\n[dn]\n");
     RunRealTool({"req", "-x509", "-newkey", "rsa:1024", "-nodes", "-keyout", key.string(), "-out",
-                 cert.string(), "-subj", subject, "-days", "30"});
+                 cert.string(), "-subj", subject, "-days", "30", "-config", config.string()});
+    fs::remove(config);
 }
 
 void MakeIdFile(const fs::path& id, const WString& name, const WString& password) {

@@ -1,42 +1,26 @@
 #include "tests/support/sandbox.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "platform/process.h"
 #include "platform/text.h"
+#include "tests/support/sandbox_system.h"
 
 namespace zyld::test {
 
-Sandbox::Sandbox() {
-    std::string pattern = (fs::temp_directory_path() / "zyldtest-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
+Sandbox::Sandbox() : m_root(system::MakeUniqueFolder()) {
     fs::create_directories(Home());
     fs::create_directories(DataHome());
     fs::create_directories(Runtime());
     fs::create_directories(m_root / "tmp");
-    fs::permissions(Runtime(), fs::perms::owner_all, fs::perm_options::replace);
-    SetEnv("HOME", Home().string());
-    SetEnv("XDG_DATA_HOME", DataHome().string());
-    SetEnv("XDG_RUNTIME_DIR", Runtime().string());
-    SetEnv("TMPDIR", (m_root / "tmp").string());
-    SetEnv("ZYLDSIGN_REGISTRY", RegistryFile().string());
+    system::PointModuleAt(*this);
     Remember("RANDFILE");
 }
 
 Sandbox::~Sandbox() {
-    for (const auto& [name, value] : m_savedEnv) {
-        if (value) {
-            ::setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            ::unsetenv(name.c_str());
-        }
-    }
+    for (auto undo = m_undo.rbegin(); undo != m_undo.rend(); ++undo) (*undo)();
+    for (const auto& [name, value] : m_savedEnv) system::PutEnv(name.c_str(), value);
     std::error_code ignored;
     fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(m_root, ignored);
@@ -62,43 +46,33 @@ void Sandbox::InstallFakeTool() { InstallTool(FakeToolPath()); }
 void Sandbox::InstallTool(const fs::path& program) {
     const fs::path security = InstallFolder() / "Security";
     fs::create_directories(security);
-    fs::remove(security / "openssl");
-    fs::create_symlink(program, security / "openssl");
+    system::PlaceTool(program, security);
     RegisterValues({{"ProgramPath32", InstallFolder().string()}});
 }
 
 void Sandbox::RegisterValues(const std::map<std::string, std::string>& values) {
-    std::string text =
-        "Windows Registry Editor Version 5.00\r\n\r\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\ZYL Technologies\\Ostrafel7]\r\n";
-    for (const auto& [name, value] : values) {
-        std::string escaped;
-        for (const char c : value) {
-            if (c == '\\' || c == '"') escaped += '\\';
-            escaped += c;
-        }
-        text.append("\"").append(name).append("\"=\"").append(escaped).append("\"\r\n");
-    }
-    WriteRegistry(text);
+    system::WriteInstallValues(*this, values);
 }
 
 void Sandbox::WriteRegistry(const std::string& text) { WriteFile(RegistryFile(), text); }
 
+void Sandbox::HideApplicationData() { system::HideApplicationData(*this); }
+
 void Sandbox::Remember(const char* name) {
-    if (m_savedEnv.count(name) != 0) return;
-    const char* value = std::getenv(name);
-    m_savedEnv[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    if (m_savedEnv.count(name) == 0) m_savedEnv[name] = system::GetEnv(name);
 }
 
 void Sandbox::SetEnv(const char* name, const std::string& value) {
     Remember(name);
-    ::setenv(name, value.c_str(), 1);
+    system::PutEnv(name, value);
 }
 
 void Sandbox::UnsetEnv(const char* name) {
     Remember(name);
-    ::unsetenv(name);
+    system::PutEnv(name, std::nullopt);
 }
+
+void Sandbox::AtEnd(std::function<void()> undo) { m_undo.push_back(std::move(undo)); }
 
 WString W(const std::string& utf8) { return platform::FromUtf8(utf8); }
 
@@ -127,12 +101,12 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 bool RunRealTool(const std::vector<std::string>& args, const std::string& input) {
     std::vector<WString> argv{W(RealToolPath())};
     for (const auto& arg : args) argv.push_back(W(arg));
-    const platform::ChildRequest request{argv, W("/"), 60000, input};
+    const platform::ChildRequest request{argv, W(fs::temp_directory_path().string()), 60000, input};
     return platform::RunChild(request) == platform::ChildOutcome::Ended;
 }
 
-std::string RealToolPath() { return ZYLD_TEST_OPENSSL; }
+std::string RealToolPath() { return system::BuildTreePath(ZYLD_TEST_OPENSSL).string(); }
 
-std::string FakeToolPath() { return ZYLD_TEST_FAKE_TOOL; }
+std::string FakeToolPath() { return system::BuildTreePath(ZYLD_TEST_FAKE_TOOL).string(); }
 
 }  // namespace zyld::test

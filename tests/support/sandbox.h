@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,9 +43,15 @@ public:
     void RegisterValues(const std::map<std::string, std::string>& values);
     void WriteRegistry(const std::string& text);
 
+    // Makes the user's application-data folder impossible to find or make.
+    void HideApplicationData();
+
     // Sets a variable for the rest of the test.
     void SetEnv(const char* name, const std::string& value);
     void UnsetEnv(const char* name);
+
+    // Undoes a change outside the sandbox's folders when the sandbox ends, last change first.
+    void AtEnd(std::function<void()> undo);
 
 private:
     void Remember(const char* name);
@@ -52,7 +59,11 @@ private:
 
     fs::path m_root;
     std::map<std::string, std::optional<std::string>> m_savedEnv;
+    std::vector<std::function<void()>> m_undo;
 };
+
+// True when no one but the user may open the file.
+bool IsPrivateToUser(const fs::path& file);
 
 WString W(const std::string& utf8);
 std::string Utf8(const WString& text);

@@ -36,7 +36,7 @@ TEST_F(CreateId, MakesAPasswordProtectedSelfSignedId) {
     EXPECT_NE(text.find("Issuer: CN = Jane Doe, C = DE, O = Acme, OU = Lab"), std::string::npos);
     EXPECT_NE(text.find("Subject: CN = Jane Doe, C = DE, O = Acme, OU = Lab"), std::string::npos);
     EXPECT_TRUE(test::CertificatePem(Id(), "wrong").empty());
-    EXPECT_EQ(fs::status(Id()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(test::IsPrivateToUser(Id()));
     EXPECT_TRUE(sandbox.TempFiles().size() == 1);  // the random-state file alone
 }
 
