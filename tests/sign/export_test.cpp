@@ -81,9 +81,11 @@ TEST_F(ExportCommand, CopiesTheWholeIdByteForByte) {
     EXPECT_EQ(save.filters,
               kit::ParseFileFilter(u"Personal Information Exchang (*.pfx;*.p12)|*.pfx;*.p12||"));
     EXPECT_EQ(ReadFile(destination), ReadFile(id));
+#ifndef _WIN32
     // A copy of a key is the user's alone.
     EXPECT_EQ(fs::status(destination).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+#endif
 }
 
 TEST_F(ExportCommand, CancelAtEitherStepWritesNothing) {

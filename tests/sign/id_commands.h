@@ -11,6 +11,7 @@
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
+#include "tests/sign/record_text.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/scripted/scripted_user.h"
@@ -21,6 +22,8 @@ namespace zyld::sign::test {
 using kit::scripted::DialogDriver;
 using kit::scripted::ScriptedUser;
 using zyld::test::Sandbox;
+using zyld::test::HostText;
+using zyld::test::SetHostText;
 using zyld::test::W;
 namespace fs = zyld::test::fs;
 namespace ctl = resources::signature_dialog;
@@ -73,7 +76,7 @@ protected:
     }
 
     // Shows the signature dialog in settings mode; the script begins with it.
-    int Sign() { return ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0); }
+    int Sign() { return ZYLDSIGN(2, 2100, 2970, ZYLD_TEXT("Acme Writer"), &record, nullptr, 0); }
 
     // The string ids of the messages shown, in order.
     std::vector<std::uint32_t> MessageIds() const {

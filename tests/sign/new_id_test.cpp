@@ -271,6 +271,9 @@ TEST_F(Latin1Names, ANameTheCodePageLacksNamesTheFileByAReplacement) {
 }
 
 TEST_F(Latin1Names, AccentedLatinLettersNeedNoReplacement) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names files in UTF-16, not in a narrow encoding";
+#endif
     user.ExpectDialog(kSignatureDialog,
                       [](DialogDriver& d) {
                           d.Click(ctl::kNew);
@@ -303,6 +306,9 @@ TEST_F(Latin1Names, AnEmptyReplacementIsTakenAndFindsNoFileName) {
 }
 
 TEST_F(NewCommand, AToolDriverThatCannotBePreparedIsReported) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the temporary folder is the one of XDG_RUNTIME_DIR on POSIX only";
+#endif
     const fs::path notAFolder = sandbox.root() / "not-a-folder";
     zyld::test::WriteFile(notAFolder, "");
     const std::string runtime = sandbox.Runtime().string();

@@ -6,6 +6,7 @@
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
+#include "tests/sign/record_text.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/scripted/scripted_user.h"
@@ -18,6 +19,8 @@ namespace {
 using kit::scripted::DialogDriver;
 using kit::scripted::ScriptedUser;
 using test::Sandbox;
+using test::HostText;
+using test::SetHostText;
 using test::W;
 namespace fs = test::fs;
 namespace ctl = resources::signature_dialog;
@@ -25,7 +28,7 @@ namespace ctl = resources::signature_dialog;
 constexpr int kSignatureDialog = resources::kIddSignature;
 constexpr int kPasswordPrompt = resources::kIddPasswordPrompt;
 constexpr int kPasswordEdit = resources::password_dialog::kPassword;
-constexpr const char16_t* kTitle = u"Acme Writer";
+constexpr const ZYLD_WCHAR* kTitle = ZYLD_TEXT("Acme Writer");
 
 class SignDialog : public testing::Test {
 protected:
@@ -40,7 +43,7 @@ protected:
         return W(test::AddStoreId(sandbox.StoreFolder(), base + ".pfx", name, password).string());
     }
 
-    int Sign(int mode, WChar* out = nullptr, uint32_t outLength = 0, int width = 2100,
+    int Sign(int mode, ZYLD_WCHAR* out = nullptr, uint32_t outLength = 0, int width = 2100,
              int height = 2970) {
         return ZYLDSIGN(mode, width, height, kTitle, &record, out, outLength);
     }
@@ -60,16 +63,16 @@ TEST_F(SignDialog, ViewOnlyOkChangesNothing) {
     std::memset(&record, 0x5A, sizeof record);
     record.szDigitalID[0] = u'\0';
     const SignatureSettings before = record;
-    WChar out[8] = {u'k', u'e', u'p', u't'};
+    ZYLD_WCHAR out[8] = {ZYLD_TEXT('k'), ZYLD_TEXT('e'), ZYLD_TEXT('p'), ZYLD_TEXT('t')};
     user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); });
     EXPECT_EQ(Sign(0, out, 8), 0);
     EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);
-    EXPECT_EQ(std::u16string(out, 4), u"kept");
+    EXPECT_EQ(HostText(out, 4), u"kept");
 }
 
 TEST_F(SignDialog, SignModeAsksUntilThePasswordOpensTheId) {
     const WString id = AddId("Jane", u"Jane Doe", u"right one");
-    WChar out[64];
+    ZYLD_WCHAR out[64];
     std::fill(std::begin(out), std::end(out), u'x');
     user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); })
         .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"wrong"); })
@@ -82,10 +85,10 @@ TEST_F(SignDialog, SignModeAsksUntilThePasswordOpensTheId) {
         .AnswerMessage(text::kIdsWrongPassword)
         .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"right one"); });
     EXPECT_EQ(Sign(1, out, 64), 0);
-    EXPECT_EQ(std::u16string(out), u"right one");
+    EXPECT_EQ(HostText(out), u"right one");
     EXPECT_EQ(out[63], u'\0');
-    EXPECT_EQ(std::u16string(record.szDigitalID), id);
-    EXPECT_EQ(std::u16string(record.szReason), u"I am the author of this document");
+    EXPECT_EQ(HostText(record.szDigitalID), id);
+    EXPECT_EQ(HostText(record.szReason), u"I am the author of this document");
     // The list and each password check ran the tool under the busy cursor.
     EXPECT_GE(user.WaitCursorsShown(), 4);
     EXPECT_EQ(user.WaitCursorDepth(), 0);
@@ -94,7 +97,7 @@ TEST_F(SignDialog, SignModeAsksUntilThePasswordOpensTheId) {
 TEST_F(SignDialog, CancelledPromptKeepsTheDialogOpenAndCancelWritesNothing) {
     AddId("Jane", u"Jane Doe", u"pw");
     const SignatureSettings before = record;
-    WChar out[4] = {u'a', u'b', u'c', u'\0'};
+    ZYLD_WCHAR out[4] = {ZYLD_TEXT('a'), ZYLD_TEXT('b'), ZYLD_TEXT('c'), ZYLD_TEXT('\0')};
     user.ExpectDialog(kSignatureDialog,
                       [](DialogDriver& d) {
                           d.Click(kit::kIdOk);
@@ -104,12 +107,12 @@ TEST_F(SignDialog, CancelledPromptKeepsTheDialogOpenAndCancelWritesNothing) {
         .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { p.PressEscape(); });
     EXPECT_EQ(Sign(1, out, 4), -1);
     EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);
-    EXPECT_EQ(std::u16string(out), u"abc");
+    EXPECT_EQ(HostText(out), u"abc");
 }
 
 TEST_F(SignDialog, AOneCharacterBufferGetsAnEmptyPassword) {
     AddId("Jane", u"Jane Doe", u"pw");
-    WChar out[1] = {u'x'};
+    ZYLD_WCHAR out[1] = {ZYLD_TEXT('x')};
     user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); })
         .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"pw"); });
     EXPECT_EQ(Sign(1, out, 1), 0);
@@ -137,13 +140,13 @@ TEST_F(SignDialog, SettingsModeWritesTheRecordWithoutADigitalId) {
         d.Click(kit::kIdOk);
     });
     EXPECT_EQ(Sign(2), 0);
-    EXPECT_EQ(std::u16string(record.szReason), WString(127, u'r'));
-    EXPECT_EQ(std::u16string(record.szLocation), u"Berlin");
-    EXPECT_EQ(std::u16string(record.szContact), u"jane@example.com");
+    EXPECT_EQ(HostText(record.szReason), WString(127, u'r'));
+    EXPECT_EQ(HostText(record.szLocation), u"Berlin");
+    EXPECT_EQ(HostText(record.szContact), u"jane@example.com");
     EXPECT_EQ(record.szDigitalID[0], u'k');
     EXPECT_EQ(record.dwFlags, 0x42000001u);
     EXPECT_EQ(record.nImageSize, 100);
-    EXPECT_EQ(std::u16string(record.szImageFile), u"/no/such/stamp.bmp");
+    EXPECT_EQ(HostText(record.szImageFile), u"/no/such/stamp.bmp");
 }
 
 TEST_F(SignDialog, OtherModesNeedADigitalId) {
@@ -158,9 +161,9 @@ TEST_F(SignDialog, OtherModesNeedADigitalId) {
 TEST_F(SignDialog, OpensOnTheRecordsValues) {
     AddId("A", u"Alice", u"pw");
     const WString second = AddId("B", u"Bob", u"pw");
-    std::u16string(u"Leipzig").copy(record.szLocation, 7);
-    std::u16string(u"I am approving this document").copy(record.szReason, 28);
-    second.copy(record.szDigitalID, second.size());
+    SetHostText(record.szLocation, u"Leipzig");
+    SetHostText(record.szReason, u"I am approving this document");
+    SetHostText(record.szDigitalID, second);
     record.nImageSize = 55;
     record.dwFlags = 0x80000000u | SSF_VISIBLE;
     user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
@@ -179,13 +182,13 @@ TEST_F(SignDialog, OpensOnTheRecordsValues) {
     EXPECT_EQ(Sign(5), 0);
     EXPECT_EQ(record.nImageSize, 55);
     EXPECT_EQ(record.dwFlags, 0x80000000u | SSF_VISIBLE);
-    EXPECT_EQ(std::u16string(record.szDigitalID), second);
+    EXPECT_EQ(HostText(record.szDigitalID), second);
 }
 
 TEST_F(SignDialog, AnUnknownDigitalIdFallsBackToTheFirstRow) {
     const WString alice = AddId("A", u"Alice", u"pw");
     const WString bob = AddId("B", u"Bob", u"pw");
-    std::u16string(u"/elsewhere/x.pfx").copy(record.szDigitalID, 16);
+    SetHostText(record.szDigitalID, u"/elsewhere/x.pfx");
     record.nImageSize = -50;
     WString firstRowName;
     user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
@@ -196,7 +199,7 @@ TEST_F(SignDialog, AnUnknownDigitalIdFallsBackToTheFirstRow) {
         d.Click(kit::kIdOk);
     });
     EXPECT_EQ(Sign(5), 0);
-    EXPECT_EQ(std::u16string(record.szDigitalID), firstRowName == u"Alice" ? alice : bob);
+    EXPECT_EQ(HostText(record.szDigitalID), firstRowName == u"Alice" ? alice : bob);
     EXPECT_EQ(record.nImageSize, 50);
 }
 
@@ -250,6 +253,10 @@ void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.language; }
 class SignDialogLanguage : public SignDialog, public testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(SignDialogLanguage, CaptionJoinsTheTitleAndTheSuffix) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes the interface language from the user's settings, not from "
+                    "the environment";
+#endif
     sandbox.SetEnv("LANGUAGE", GetParam().language);
     user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
         EXPECT_EQ(d.Caption(), GetParam().caption);
@@ -271,7 +278,7 @@ TEST(SignArguments, AreCheckedBeforeAnythingIsShown) {
     SignatureSettings record{};
     EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, kTitle, nullptr, nullptr, 0), -2);
     EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, nullptr, &record, nullptr, 0), -2);
-    EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, u"", &record, nullptr, 0), -2);
+    EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, ZYLD_TEXT(""), &record, nullptr, 0), -2);
     EXPECT_EQ(ZYLDSIGN(1, 0, 2970, kTitle, &record, nullptr, 0), -2);
     EXPECT_EQ(ZYLDSIGN(1, 2100, -1, kTitle, &record, nullptr, 0), -2);
     EXPECT_TRUE(user.Dialogs().empty());

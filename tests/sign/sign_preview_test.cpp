@@ -7,6 +7,7 @@
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
+#include "tests/sign/record_text.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/scripted/scripted_user.h"
@@ -19,6 +20,8 @@ using kit::scripted::DialogDriver;
 using kit::scripted::DrawCall;
 using kit::scripted::ScriptedUser;
 using test::Sandbox;
+using test::HostText;
+using test::SetHostText;
 using test::W;
 namespace fs = test::fs;
 namespace ctl = resources::signature_dialog;
@@ -68,12 +71,12 @@ protected:
 
     void UseImage(const fs::path& image) {
         const WString path = W(image.string());
-        path.copy(record.szImageFile, path.size());
+        SetHostText(record.szImageFile, path);
         record.dwFlags = SSF_VISIBLE;
     }
 
     int Sign(int width = 2100, int height = 2970) {
-        return ZYLDSIGN(2, width, height, u"Acme Writer", &record, nullptr, 0);
+        return ZYLDSIGN(2, width, height, ZYLD_TEXT("Acme Writer"), &record, nullptr, 0);
     }
 
     // The preview as last copied to the screen in one block.
@@ -217,6 +220,10 @@ void PrintTo(const StampCase& c, std::ostream* os) { *os << c.language; }
 class DefaultStamp : public SignPreview, public testing::WithParamInterface<StampCase> {};
 
 TEST_P(DefaultStamp, ComesFromTheToolFolderWhenTheRecordNamesNoImage) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes the interface language from the user's settings, not from "
+                    "the environment";
+#endif
     sandbox.SetEnv("LANGUAGE", GetParam().language);
     const fs::path stamp = sandbox.InstallFolder() / "Security" / GetParam().folder / "stamp01.bmp";
     fs::create_directories(stamp.parent_path());
@@ -246,7 +253,7 @@ TEST_F(SignPreview, BrowseAsksForABitmapAndTakesTheChoice) {
         .ChooseFile(W(stamp.string()))
         .CancelFileDialog();
     EXPECT_EQ(Sign(), 0);
-    EXPECT_EQ(std::u16string(record.szImageFile), W(stamp.string()));
+    EXPECT_EQ(HostText(record.szImageFile), W(stamp.string()));
     ASSERT_EQ(user.FileDialogs().size(), 2u);
     const kit::FileDialogRequest& request = user.FileDialogs()[0].request;
     EXPECT_TRUE(request.open);

@@ -21,10 +21,11 @@ std::vector<WString> SplitPatterns(WStringView patterns) {
     return split;
 }
 
-// The part after the last separator.
+// The part after the last separator (either kind where the platform takes two).
 WStringView BaseName(WStringView path) {
-    const std::size_t separator = path.find_last_of(platform::kPathSeparator);
-    return separator == WStringView::npos ? path : path.substr(separator + 1);
+    std::size_t start = path.size();
+    while (start > 0 && !platform::IsPathSeparator(path[start - 1])) --start;
+    return path.substr(start);
 }
 
 }  // namespace
