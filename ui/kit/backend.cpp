@@ -16,6 +16,11 @@ void Backend::OpenWithAssociatedProgram(const WString& path, const WString& work
     platform::OpenWithAssociatedProgram(path, workFolder);
 }
 
+bool Backend::DrawCheckedDib(Bitmap&, std::span<const std::uint8_t>,
+                             std::span<const std::uint8_t>) {
+    return false;
+}
+
 Backend* CurrentBackend() { return Current(); }
 
 Backend* SetBackend(Backend* backend) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/wide_string.h"
 #include "ui/kit/dialog_window.h"
@@ -28,6 +30,11 @@ public:
     // Show the busy cursor between these; they nest.
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
+    // Draws a device-independent bitmap that DrawDib has checked (a format it takes, pixel bits
+    // as long as the header says) into target, as DrawDib does; false leaves the drawing to the
+    // kit's own decoder. A backend may hand the bytes to the platform's drawing call.
+    virtual bool DrawCheckedDib(Bitmap& target, std::span<const std::uint8_t> info,
+                                std::span<const std::uint8_t> bits);
 };
 
 // The backend the kit uses; none until one is installed. Returns the one installed before.

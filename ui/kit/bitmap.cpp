@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "ui/kit/backend.h"
+
 namespace zyld::kit {
 namespace {
 
@@ -182,6 +184,10 @@ bool DrawDib(Bitmap& target, std::span<const std::uint8_t> info,
          31) /
         32 * 4;
     if (bits.size() / stride < static_cast<std::size_t>(layout->height)) return false;
+    if (Backend* backend = CurrentBackend();
+        backend != nullptr && backend->DrawCheckedDib(target, info, bits)) {
+        return true;
+    }
     const int width = std::min(layout->width, target.Width());
     const int height = std::min(layout->height, target.Height());
     for (int y = 0; y < height; ++y) {

@@ -1,0 +1,85 @@
+#include "ui/kit/win32/gdi_canvas.h"
+
+#include "ui/kit/win32/gdi.h"
+
+namespace zyld::kit::win32 {
+
+BITMAPINFO DibInfoOf(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+class GdiCanvas::Scope {
+public:
+    Scope(HDC dc, const Rect& area)
+        : m_saved(dc),
+          m_pen(dc, ::GetStockObject(BLACK_PEN)),
+          m_brush(dc, ::GetStockObject(WHITE_BRUSH)) {
+        ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+        ::SetViewportOrgEx(dc, area.left, area.top, nullptr);
+    }
+
+private:
+    SavedDc m_saved;
+    Selection m_pen;
+    Selection m_brush;
+};
+
+GdiCanvas::GdiCanvas(HDC dc, const Rect& area) : m_dc(dc), m_area(area) {}
+
+void GdiCanvas::LineTo(Point point) {
+    Scope scope(m_dc, m_area);
+    ::MoveToEx(m_dc, m_position.x, m_position.y, nullptr);
+    ::LineTo(m_dc, point.x, point.y);
+    m_position = point;
+}
+
+void GdiCanvas::Rectangle(const Rect& rect) {
+    if (rect.IsEmpty()) return;
+    Scope scope(m_dc, m_area);
+    ::Rectangle(m_dc, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void GdiCanvas::StretchBitmap(const Rect& dest, const Bitmap& source, const Rect& sourceRect) {
+    if (dest.IsEmpty() || sourceRect.IsEmpty() || source.IsEmpty()) return;
+    Scope scope(m_dc, m_area);
+    const BITMAPINFO info = DibInfoOf(source.Width(), source.Height());
+    ::StretchDIBits(m_dc, dest.left, dest.top, dest.Width(), dest.Height(), sourceRect.left,
+                    sourceRect.top, sourceRect.Width(), sourceRect.Height(), source.Pixels().data(),
+                    &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void GdiCanvas::DrawBitmap(Point at, const Bitmap& source) {
+    StretchBitmap({at.x, at.y, at.x + source.Width(), at.y + source.Height()}, source,
+                  {0, 0, source.Width(), source.Height()});
+}
+
+GdiPaintContext::GdiPaintContext(HDC dc, const DialogWindow& window, const Rect& area)
+    : m_dc(dc), m_window(window), m_area(area) {}
+
+Canvas& GdiPaintContext::Window() {
+    const Size size = m_window.ClientSize();
+    return Surface(0, {0, 0, size.width, size.height});
+}
+
+Canvas& GdiPaintContext::Control(int id) {
+    const ControlState* control = m_window.Find(id);
+    if (control == nullptr) return Surface(id, {});
+    const int border = control->Has(kBorder) ? 1 : 0;
+    return Surface(
+        id, control->ClientRect().Offset(control->rect.left + border, control->rect.top + border));
+}
+
+Canvas& GdiPaintContext::Surface(int key, const Rect& rect) {
+    auto& canvas = m_surfaces[key];
+    if (!canvas) canvas = std::make_unique<GdiCanvas>(m_dc, rect);
+    return *canvas;
+}
+
+}  // namespace zyld::kit::win32

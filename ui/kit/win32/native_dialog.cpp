@@ -1,0 +1,528 @@
+#include "ui/kit/win32/native_dialog.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ui/kit/win32/gdi_canvas.h"
+#include "ui/kit/win32/wide_text.h"
+#include "ui/kit/win32/win32_backend.h"
+
+namespace zyld::kit::win32 {
+namespace {
+
+// Marks the kit's own writes into the controls for as long as it lives.
+class Writing {
+public:
+    explicit Writing(int& depth) : m_depth(depth) { ++m_depth; }
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+    ~Writing() { --m_depth; }
+
+private:
+    int& m_depth;
+};
+
+WString WindowText(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    const int length = ::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+    return FromWide(text.data(), static_cast<std::size_t>(std::max(length, 0)));
+}
+
+void SetWindowTextIfOther(HWND hwnd, const WString& text) {
+    if (WindowText(hwnd) != text) ::SetWindowTextW(hwnd, ToWide(text).c_str());
+}
+
+LRESULT Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return ::SendMessageW(hwnd, message, wParam, lParam);
+}
+
+WString ComboItem(HWND combo, int index) {
+    const LRESULT length = Send(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
+    if (length == CB_ERR) return WString();
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    Send(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    return FromWide(text.data(), static_cast<std::size_t>(length));
+}
+
+bool SameItems(HWND combo, const std::vector<WString>& items) {
+    if (Send(combo, CB_GETCOUNT) != static_cast<LRESULT>(items.size())) return false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (ComboItem(combo, static_cast<int>(i)) != items[i]) return false;
+    }
+    return true;
+}
+
+WString RowText(HWND list, int row, int column) {
+    // Longer texts than the buffer compare as different and are simply set again.
+    std::wstring text(1024, L'\0');
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text.data();
+    item.cchTextMax = static_cast<int>(text.size());
+    const LRESULT length =
+        Send(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return FromWide(text.data(), static_cast<std::size_t>(length));
+}
+
+void SetRowText(HWND list, int row, int column, const WString& text) {
+    std::wstring wide = ToWide(text);
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = wide.data();
+    Send(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+void SetRowState(HWND list, int row, UINT mask, bool on) {
+    const bool now = (Send(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), mask) & mask) != 0;
+    if (now == on) return;
+    LVITEMW item{};
+    item.stateMask = mask;
+    item.state = on ? mask : 0;
+    Send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+const WString& TextOfColumn(const ListRow& row, std::size_t column) {
+    static const WString empty;
+    return column < row.texts.size() ? row.texts[column] : empty;
+}
+
+// The window icon from the kit's picture; opaque, as the picture carries no transparency.
+HICON MakeIcon(const Bitmap& picture) {
+    const BITMAPINFO info = DibInfoOf(picture.Width(), picture.Height());
+    void* bits = nullptr;
+    OwnedBitmap color(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!color || bits == nullptr) return nullptr;
+    std::copy(picture.Pixels().begin(), picture.Pixels().end(), static_cast<Color*>(bits));
+    const std::vector<std::uint8_t> opaque(
+        static_cast<std::size_t>((picture.Width() + 15) / 16 * 2 * picture.Height()), 0);
+    OwnedBitmap mask(::CreateBitmap(picture.Width(), picture.Height(), 1, 1, opaque.data()));
+    if (!mask) return nullptr;
+    ICONINFO icon{TRUE, 0, 0, mask.get(), color.get()};
+    return ::CreateIconIndirect(&icon);
+}
+
+RECT ToRect(const Rect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
+}  // namespace
+
+NativeDialog::NativeDialog(DialogWindow& window, Win32Backend& backend)
+    : m_window(window), m_backend(backend) {}
+
+NativeDialog::~NativeDialog() = default;
+
+INT_PTR CALLBACK NativeDialog::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+    auto* self = reinterpret_cast<NativeDialog*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+    if (self == nullptr) return FALSE;
+    if (message == WM_INITDIALOG) self->m_hwnd = hwnd;
+    // Nothing may unwind through the system's code: a fault of this class ends the dialog and
+    // is rethrown once the system has returned.
+    try {
+        return self->Dispatch(message, wParam, lParam);
+    } catch (...) {
+        if (!self->m_failure) self->m_failure = std::current_exception();
+        self->m_window.EndDialog(kIdCancel);
+        return TRUE;
+    }
+}
+
+void NativeDialog::RethrowFailure() {
+    if (m_failure) std::rethrow_exception(std::exchange(m_failure, nullptr));
+}
+
+INT_PTR NativeDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            Start(m_hwnd);
+            return FALSE;  // the kit has put the focus where the dialog wants it
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            MarkRows();
+            return TRUE;
+        case WM_NOTIFY:
+            OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+            MarkRows();
+            ::SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, 0);
+            return TRUE;
+        case WM_HSCROLL:
+            OnScroll(LOWORD(wParam), reinterpret_cast<HWND>(lParam));
+            return TRUE;
+        // The dialog's default processing follows the mouse messages.
+        case WM_LBUTTONDOWN:
+            OnMouse(MouseAction::ButtonDown, lParam);
+            return FALSE;
+        case WM_MOUSEMOVE:
+            OnMouse(MouseAction::Move, lParam);
+            return FALSE;
+        case WM_LBUTTONUP:
+            OnMouse(MouseAction::ButtonUp, lParam);
+            return FALSE;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            if (HDC dc = ::BeginPaint(m_hwnd, &paint)) {
+                OnPaint(dc, paint.rcPaint);
+                ::EndPaint(m_hwnd, &paint);
+            }
+            return TRUE;
+        }
+        case WM_PRINTCLIENT: {
+            RECT client;
+            ::GetClientRect(m_hwnd, &client);
+            OnPaint(reinterpret_cast<HDC>(wParam), client);
+            return TRUE;
+        }
+        case WM_CLOSE:
+            m_window.UserClose();
+            return TRUE;
+        case WM_SETCURSOR:
+            if (!m_backend.WaitCursorShown()) return FALSE;
+            ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+            ::SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+void NativeDialog::Start(HWND hwnd) {
+    RECT units{0, 0, 4, 8};
+    ::MapDialogRect(hwnd, &units);
+    m_window.Create({units.right, units.bottom});
+    m_started = true;
+    // The dialog manager made the controls in template order, which is their order as
+    // children: static decoration, which has no id of its own, is found so too.
+    m_controls.clear();
+    HWND child = ::GetWindow(hwnd, GW_CHILD);
+    for (const auto& control : m_window.Controls()) {
+        m_controls.emplace_back(control.get(), child);
+        if (child != nullptr) child = ::GetWindow(child, GW_HWNDNEXT);
+    }
+    m_window.Attach(this);
+    for (const auto& control : m_window.Controls()) ShowAll(*control);
+    m_window.Initialize();
+    MarkRows();
+}
+
+void NativeDialog::ShowAll(const ControlState& control) {
+    for (const ControlAspect aspect :
+         {ControlAspect::Text, ControlAspect::Items, ControlAspect::Columns,
+          ControlAspect::ExtendedStyle, ControlAspect::Rows, ControlAspect::Range,
+          ControlAspect::Check, ControlAspect::TextLimit, ControlAspect::Enabled,
+          ControlAspect::Visible}) {
+        Write(control, aspect);
+    }
+}
+
+HWND NativeDialog::ControlWindow(const ControlState& control) const {
+    for (const auto& [state, hwnd] : m_controls) {
+        if (state == &control) return hwnd;
+    }
+    return nullptr;
+}
+
+const ControlState* NativeDialog::StateOf(HWND child) const {
+    for (const auto& [state, hwnd] : m_controls) {
+        if (hwnd == child && child != nullptr) return state;
+    }
+    return nullptr;
+}
+
+void NativeDialog::ControlChanged(const ControlState& control, ControlAspect aspect) {
+    Write(control, aspect);
+}
+
+void NativeDialog::Write(const ControlState& control, ControlAspect aspect) {
+    HWND child = ControlWindow(control);
+    if (child == nullptr) return;
+    const Writing writing(m_writing);
+    switch (aspect) {
+        case ControlAspect::Text:
+            SetText(child, control);
+            break;
+        case ControlAspect::Items:
+            SetItems(child, control);
+            break;
+        case ControlAspect::Columns:
+            SetColumns(child, control);
+            break;
+        case ControlAspect::Rows:
+            SetRows(child, control);
+            break;
+        case ControlAspect::Geometry:
+            SetGeometry(child, control);
+            break;
+        case ControlAspect::Enabled:
+        case ControlAspect::Visible:
+            SetEnabled(child, control);
+            break;
+        case ControlAspect::Check:
+            if (control.kind == ControlKind::CheckBox || control.kind == ControlKind::RadioButton) {
+                const WPARAM check = control.check == kChecked ? BST_CHECKED : BST_UNCHECKED;
+                if (static_cast<WPARAM>(Send(child, BM_GETCHECK)) != check) {
+                    Send(child, BM_SETCHECK, check);
+                }
+            }
+            break;
+        case ControlAspect::Range:
+            if (control.kind == ControlKind::Slider) {
+                Send(child, TBM_SETRANGEMIN, FALSE, control.rangeMin);
+                Send(child, TBM_SETRANGEMAX, FALSE, control.rangeMax);
+                Send(child, TBM_SETPOS, TRUE, control.position);
+            }
+            break;
+        case ControlAspect::TextLimit:
+            if (control.kind == ControlKind::Edit && control.textLimit > 0) {
+                Send(child, EM_LIMITTEXT, static_cast<WPARAM>(control.textLimit));
+            }
+            break;
+        case ControlAspect::ExtendedStyle:
+            if (control.kind == ControlKind::ListView) {
+                Send(child, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, control.extendedStyle);
+            }
+            break;
+    }
+}
+
+void NativeDialog::SetText(HWND child, const ControlState& control) {
+    switch (control.kind) {
+        case ControlKind::ListView:
+        case ControlKind::Slider:
+        case ControlKind::Icon:
+        case ControlKind::BlackFrame:
+            return;
+        case ControlKind::ComboBox:
+            // A drop-down list shows its selection, which its items set.
+            if (control.Has(kComboDropList)) return;
+            break;
+        default:
+            break;
+    }
+    SetWindowTextIfOther(child, control.text);
+}
+
+void NativeDialog::SetItems(HWND child, const ControlState& control) {
+    if (control.kind != ControlKind::ComboBox) return;
+    if (!SameItems(child, control.items)) {
+        Send(child, CB_RESETCONTENT);
+        for (const WString& item : control.items) {
+            Send(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(item).c_str()));
+        }
+    }
+    if (Send(child, CB_GETCURSEL) != control.selected) {
+        Send(child, CB_SETCURSEL, static_cast<WPARAM>(control.selected));
+    }
+    // Emptying the list or changing its selection rewrites the edit field.
+    if (!control.Has(kComboDropList)) SetWindowTextIfOther(child, control.text);
+}
+
+void NativeDialog::SetColumns(HWND child, const ControlState& control) {
+    if (control.kind != ControlKind::ListView) return;
+    while (Send(child, LVM_DELETECOLUMN, 0) != FALSE) {
+    }
+    for (std::size_t i = 0; i < control.columns.size(); ++i) {
+        std::wstring title = ToWide(control.columns[i].title);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = control.columns[i].width;
+        column.pszText = title.data();
+        Send(child, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    }
+}
+
+void NativeDialog::SetRows(HWND child, const ControlState& control) {
+    if (control.kind != ControlKind::ListView) return;
+    const std::size_t columns = std::max<std::size_t>(1, control.columns.size());
+    if (Send(child, LVM_GETITEMCOUNT) != static_cast<LRESULT>(control.rows.size())) {
+        Send(child, LVM_DELETEALLITEMS);
+        for (std::size_t row = 0; row < control.rows.size(); ++row) {
+            std::wstring text = ToWide(TextOfColumn(control.rows[row], 0));
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = static_cast<int>(row);
+            item.pszText = text.data();
+            Send(child, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    for (std::size_t row = 0; row < control.rows.size(); ++row) {
+        const int index = static_cast<int>(row);
+        for (std::size_t column = 0; column < columns; ++column) {
+            const WString& text = TextOfColumn(control.rows[row], column);
+            if (RowText(child, index, static_cast<int>(column)) != text) {
+                SetRowText(child, index, static_cast<int>(column), text);
+            }
+        }
+        SetRowState(child, index, LVIS_SELECTED, control.rows[row].selected);
+    }
+}
+
+void NativeDialog::MarkRows() {
+    for (const auto& [state, hwnd] : m_controls) {
+        if (state->kind != ControlKind::ListView || hwnd == nullptr) continue;
+        const int mark = state->selectionMark;
+        if (mark < 0 || static_cast<std::size_t>(mark) >= state->rows.size()) continue;
+        const Writing writing(m_writing);
+        Send(hwnd, LVM_SETSELECTIONMARK, 0, mark);
+        SetRowState(hwnd, mark, LVIS_FOCUSED, true);
+    }
+}
+
+void NativeDialog::SetGeometry(HWND child, const ControlState& control) {
+    RECT before;
+    ::GetWindowRect(child, &before);
+    ::MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&before), 2);
+    int height = control.rect.Height();
+    if (control.kind == ControlKind::ComboBox && control.source != nullptr) {
+        // The window of a combo box includes its dropped-down list.
+        height = std::max(height, MapDialogRect(control.source->rect, m_window.Units()).Height());
+    }
+    ::MoveWindow(child, control.rect.left, control.rect.top, control.rect.Width(), height, TRUE);
+    // The dialog paints over some controls (the preview): where they were and are is its own.
+    const RECT after = ToRect(control.rect);
+    ::InvalidateRect(m_hwnd, &before, TRUE);
+    ::InvalidateRect(m_hwnd, &after, TRUE);
+}
+
+void NativeDialog::SetEnabled(HWND child, const ControlState& control) {
+    const bool usable = control.enabled && control.visible;
+    // The focus never stays on a control that can no longer take it: keys would go nowhere.
+    if (!usable && ::GetFocus() == child) Send(m_hwnd, WM_NEXTDLGCTL, 0, FALSE);
+    if ((::IsWindowEnabled(child) != FALSE) != control.enabled) {
+        ::EnableWindow(child, control.enabled ? TRUE : FALSE);
+    }
+    if ((::IsWindowVisible(child) != FALSE) != control.visible) {
+        ::ShowWindow(child, control.visible ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+void NativeDialog::CaptionChanged() {
+    if (m_hwnd != nullptr) SetWindowTextIfOther(m_hwnd, m_window.Caption());
+}
+
+void NativeDialog::IconChanged() {
+    if (m_hwnd == nullptr || !m_window.Icon()) return;
+    OwnedIcon icon(MakeIcon(*m_window.Icon()));
+    if (!icon) return;
+    Send(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.get()));
+    Send(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.get()));
+    m_icon = std::move(icon);  // the one shown before is released now
+}
+
+void NativeDialog::FocusChanged() {
+    const ControlState* control = m_window.Find(m_window.FocusId());
+    HWND child = control != nullptr ? ControlWindow(*control) : nullptr;
+    if (child == nullptr || ::GetFocus() == child) return;
+    // As the dialog manager moves the focus: the default button follows, an edit's text is
+    // selected.
+    Send(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(child), TRUE);
+}
+
+void NativeDialog::Redraw(const Rect& area, bool erase, bool now) {
+    if (m_hwnd == nullptr) return;
+    const RECT rect = ToRect(area);
+    ::RedrawWindow(m_hwnd, &rect, nullptr,
+                   RDW_INVALIDATE | (erase ? RDW_ERASE : 0U) | (now ? RDW_UPDATENOW : 0U));
+}
+
+void NativeDialog::PostClose() {
+    if (m_hwnd != nullptr) ::PostMessageW(m_hwnd, WM_CLOSE, 0, 0);
+}
+
+void NativeDialog::Ended() {
+    if (m_hwnd != nullptr) ::EndDialog(m_hwnd, m_window.Result());
+}
+
+void NativeDialog::OnCommand(int id, int code, HWND child) {
+    if (m_writing != 0) return;
+    const ControlState* control = StateOf(child);
+    if (control == nullptr) {
+        // Enter and Escape without a button of that id, or an accelerator.
+        if (id == IDCANCEL) m_window.UserEscape();
+        if (id == IDOK) m_window.UserEnter();
+        return;
+    }
+    switch (control->kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefaultPushButton:
+            if (code != BN_CLICKED) return;
+            // Escape, the close box and the Cancel button all arrive as Cancel.
+            if (control->id == IDCANCEL) {
+                m_window.UserEscape();
+            } else {
+                m_window.UserClick(control->id);
+            }
+            return;
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            if (code != BN_CLICKED) return;
+            m_window.UserClick(control->id);
+            Write(*control, ControlAspect::Check);
+            return;
+        case ControlKind::Edit:
+            if (code == EN_CHANGE) {
+                m_window.UserEditText(control->id, WindowText(child));
+                Write(*control, ControlAspect::Text);  // what the kit refused goes
+            } else if (code == EN_SETFOCUS) {
+                m_window.UserFocus(control->id);
+            }
+            return;
+        case ControlKind::ComboBox:
+            if (code == CBN_SELCHANGE) {
+                m_window.UserSelectItem(control->id, static_cast<int>(Send(child, CB_GETCURSEL)));
+                Write(*control, ControlAspect::Items);
+            } else if (code == CBN_EDITCHANGE) {
+                m_window.UserEditText(control->id, WindowText(child));
+            } else if (code == CBN_SETFOCUS) {
+                m_window.UserFocus(control->id);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void NativeDialog::OnNotify(const NMHDR& header) {
+    if (m_writing != 0) return;
+    const ControlState* control = StateOf(header.hwndFrom);
+    if (control == nullptr || control->kind != ControlKind::ListView) return;
+    switch (header.code) {
+        case LVN_ITEMCHANGED: {
+            const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+            if ((change.uChanged & LVIF_STATE) == 0 ||
+                ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0) {
+                return;
+            }
+            const auto row = static_cast<int>(
+                Send(header.hwndFrom, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+            m_window.UserSelectRow(control->id, row);
+            return;
+        }
+        case NM_DBLCLK:
+            m_window.UserDoubleClick(control->id,
+                                     reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
+            return;
+        case NM_SETFOCUS:
+            m_window.UserFocus(control->id);
+            return;
+        default:
+            return;
+    }
+}
+
+void NativeDialog::OnScroll(int code, HWND child) {
+    const ControlState* control = StateOf(child);
+    if (m_writing != 0 || control == nullptr || control->kind != ControlKind::Slider) return;
+    m_window.UserScroll(control->id, static_cast<ScrollCode>(code),
+                        static_cast<int>(Send(child, TBM_GETPOS)));
+    Write(*control, ControlAspect::Range);
+}
+
+void NativeDialog::OnMouse(MouseAction action, LPARAM lParam) {
+    m_window.UserMouse(action, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+}
+
+void NativeDialog::OnPaint(HDC dc, const RECT& area) {
+    GdiPaintContext paint(dc, m_window, {area.left, area.top, area.right, area.bottom});
+    m_window.Paint(paint);
+}
+
+}  // namespace zyld::kit::win32
