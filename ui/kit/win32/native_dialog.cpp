@@ -317,7 +317,10 @@ void NativeDialog::SetItems(HWND child, const ControlState& control) {
 
 void NativeDialog::SetColumns(HWND child, const ControlState& control) {
     if (control.kind != ControlKind::ListView) return;
-    while (Send(child, LVM_DELETECOLUMN, 0) != FALSE) {
+    const auto header = reinterpret_cast<HWND>(Send(child, LVM_GETHEADER));
+    const auto shown = header != nullptr ? static_cast<int>(Send(header, HDM_GETITEMCOUNT)) : 0;
+    for (int column = shown - 1; column >= 0; --column) {
+        Send(child, LVM_DELETECOLUMN, static_cast<WPARAM>(column));
     }
     for (std::size_t i = 0; i < control.columns.size(); ++i) {
         std::wstring title = ToWide(control.columns[i].title);
@@ -356,13 +359,17 @@ void NativeDialog::SetRows(HWND child, const ControlState& control) {
 }
 
 void NativeDialog::MarkRows() {
+    // Moving the focus row notifies the dialog, which must not come back here.
+    if (m_writing != 0) return;
+    const Writing writing(m_writing);
     for (const auto& [state, hwnd] : m_controls) {
         if (state->kind != ControlKind::ListView || hwnd == nullptr) continue;
         const int mark = state->selectionMark;
         if (mark < 0 || static_cast<std::size_t>(mark) >= state->rows.size()) continue;
-        const Writing writing(m_writing);
         Send(hwnd, LVM_SETSELECTIONMARK, 0, mark);
-        SetRowState(hwnd, mark, LVIS_FOCUSED, true);
+        const auto focused =
+            static_cast<int>(Send(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        if (focused != mark) SetRowState(hwnd, mark, LVIS_FOCUSED, true);
     }
 }
 
