@@ -12,6 +12,8 @@ packages=(
     xvfb xdotool
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine64 dpkg-dev make perl
+    # Wine's own Tahoma, and VL PGothic for the Japanese and Cyrillic glyphs it lacks.
+    fonts-wine fonts-vlgothic
 )
 
 missing=()

@@ -4,7 +4,7 @@
 # openssl.exe. The user creates a third with New, clicks the second row, types reason and
 # location, presses OK, answers the password prompt wrongly and then rightly. The host then
 # shows the record, the password handed back and whether its own window is enabled again.
-# Last, 20 dialogs open and close, and the process's GDI and USER objects are counted.
+# Last, 40 dialogs open and close, and the process's GDI and USER objects are counted.
 #
 # Usage (inside run.sh): sign_dialog_test.sh BIN_FOLDER OPENSSL_EXE
 set -uo pipefail
@@ -118,8 +118,21 @@ for expected in "result=0" "id=$(sed -n 's/^store=//p' make.out | tr -d '\r')\\$
 done
 echo "signed with the second row ($name) after one wrong password"
 
-"$WINE" sign_host.exe cycles 20 >cycles.out 2>&1 || { cat cycles.out; fail "the 20 dialogs"; }
-first="$(tr -d '\r' <cycles.out | sed -n 's/^first //p')"
-last="$(tr -d '\r' <cycles.out | sed -n 's/^last //p')"
-[ -n "$first" ] && [ "$first" = "$last" ] || fail "objects after the first dialog ($first) and the 20th ($last) differ"
-echo "GDI and USER objects after 1 and 20 dialogs: $first"
+"$WINE" sign_host.exe cycles 40 >cycles.out 2>&1 || { cat cycles.out; fail "the 40 dialogs"; }
+counts() { tr -d '\r' <cycles.out | sed -n "s/^$1 //p"; }
+first="$(counts first)"
+middle="$(counts middle)"
+last="$(counts last)"
+case "$first" in
+    gdi=*)
+        # The system's own counts: the same after the first dialog as after the 40th.
+        [ "$first" = "$last" ] || fail "objects after the first dialog ($first) and the 40th ($last) differ"
+        ;;
+    *)
+        # Wine's table of GDI handles also holds what Wine caches for the process, which fills
+        # during the first dialogs: from the 20th on, each dialog must give back what it took.
+        [ -n "$middle" ] && [ "$middle" = "$last" ] ||
+            fail "objects after the 20th dialog ($middle) and the 40th ($last) differ"
+        ;;
+esac
+echo "objects after the first, the 20th and the 40th dialog: $first / $middle / $last"

@@ -8,11 +8,12 @@
  *   sign_host sign              ZYLDSIGN in sign mode; prints the result, the record's fields,
  *                               the password handed back and whether the host window is enabled
  *   sign_host cycles COUNT      opens and closes the dialog COUNT times in settings mode and
- *                               prints the process's GDI and USER object counts after the first
- *                               and after the last
+ *                               prints the process's GDI and USER object counts after the first,
+ *                               the middle and the last
  */
 #include <windows.h>
 #include <commctrl.h>
+#include <winternl.h>
 #include <shlobj.h>
 #include <stdio.h>
 #include <string.h>
@@ -156,12 +157,40 @@ static int Sign(void) {
     return 0;
 }
 
+/* Wine answers GetGuiResources as not implemented. There the count comes from what Wine keeps
+ * per process: the GDI handle table that the process environment block points to (entries of
+ * 24 bytes, a type byte at 14 in those in use), and the windows of the process. */
+static unsigned long GdiTableCount(void) {
+    const unsigned char* peb = (const unsigned char*)NtCurrentTeb()->ProcessEnvironmentBlock;
+    const unsigned char* table = *(const unsigned char* const*)(peb + 0xF8);
+    unsigned long used = 0;
+    if (table == NULL) return 0;
+    for (unsigned long i = 0; i < 0x10000; ++i) used += table[i * 24 + 14] != 0;
+    return used;
+}
+
+static BOOL CALLBACK CountWindow(HWND hwnd, LPARAM count) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process == GetCurrentProcessId()) {
+        ++*(unsigned long*)count;
+        EnumChildWindows(hwnd, CountWindow, count);
+    }
+    return TRUE;
+}
+
 static void PrintCounts(const char* when) {
     HANDLE self = GetCurrentProcess();
     SetLastError(0);
     DWORD gdi = GetGuiResources(self, GR_GDIOBJECTS);
     DWORD user = GetGuiResources(self, GR_USEROBJECTS);
-    printf("%s gdi=%lu user=%lu error=%lu\n", when, gdi, user, GetLastError());
+    if (GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) {
+        unsigned long windows = 0;
+        EnumWindows(CountWindow, (LPARAM)&windows);
+        printf("%s gdi-table=%lu windows=%lu\n", when, GdiTableCount(), windows);
+    } else {
+        printf("%s gdi=%lu user=%lu\n", when, gdi, user);
+    }
     fflush(stdout);
 }
 
@@ -178,6 +207,7 @@ static int Cycles(int count) {
             return 1;
         }
         if (i == 1) PrintCounts("first");
+        if (i == count / 2) PrintCounts("middle");
     }
     watching = 0;
     WaitForSingleObject(closer, INFINITE);
