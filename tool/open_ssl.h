@@ -107,6 +107,7 @@ private:
     std::optional<std::string> ExtractCertificateBytes(const WString& idPath,
                                                        const WString& password);
     std::optional<std::string> PemToDerBytes(const WString& pemPath);
+    std::optional<std::string> PemTextToDer(const std::string& content);
 
     WString m_toolFolder;
     WString m_workFolder;
