@@ -16,6 +16,9 @@ void AppendSeparator(WString& path);
 // bare file name.
 WString FolderOf(WStringView path);
 
+// True for a path that names the same file from whatever folder it is used.
+bool IsAbsolutePath(WStringView path);
+
 // The path itself when absolute, else the path taken from the current folder.
 WString AbsolutePath(const WString& path);
 

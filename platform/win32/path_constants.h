@@ -8,6 +8,9 @@ namespace zyld::platform {
 
 inline constexpr WChar kPathSeparator = u'\\';
 
+// What a program may write to when its output is not wanted.
+inline constexpr WStringView kNullDevice = u"NUL";
+
 // File name of the certificate tool's program.
 inline constexpr WStringView kToolProgramName = u"openssl.exe";
 

@@ -190,5 +190,21 @@ TEST_F(Exports, AWorkspaceThatCannotBePreparedIsAnUnexpectedError) {
     EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), Path("id.pfx").c_str(), ZYLD_TEXT("pw")), -3);
 }
 
+// Passwords that the tool would cut or read as another password are refused before any run.
+TEST_F(Exports, APasswordTheToolCannotTakeWholeIsRefused) {
+    const auto id = Path("id.pfx");
+    EXPECT_EQ(ZYLDCREATE(id.c_str(), ZYLD_TEXT("secret\nanything"), ZYLD_TEXT("Jane"),
+                         ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""), 0, 0),
+              -1);
+    EXPECT_FALSE(fs::exists(test::HostUtf8(id)));
+    ASSERT_EQ(ZYLDCREATE(id.c_str(), ZYLD_TEXT("secret"), ZYLD_TEXT("Jane"), ZYLD_TEXT(""),
+                         ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""), 0, 0),
+              0);
+    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), ZYLD_TEXT("secret")), 1);
+    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), ZYLD_TEXT("secret\nanything")), 0);
+    EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), id.c_str(), ZYLD_TEXT("secret\nanything")), 0);
+    EXPECT_FALSE(fs::exists(sandbox.root() / "id.cer"));
+}
+
 }  // namespace
 }  // namespace zyld

@@ -102,7 +102,7 @@ bool RunRealTool(const std::vector<std::string>& args, const std::string& input)
     std::vector<WString> argv{W(RealToolPath())};
     for (const auto& arg : args) argv.push_back(W(arg));
     const platform::ChildRequest request{argv, W(fs::temp_directory_path().string()), 60000, input};
-    return platform::RunChild(request) == platform::ChildOutcome::Ended;
+    return platform::RunChild(request) == platform::ChildOutcome::Succeeded;
 }
 
 std::string RealToolPath() { return system::BuildTreePath(ZYLD_TEST_OPENSSL).string(); }
