@@ -13,7 +13,7 @@
 #include "platform/paths.h"
 #include "platform/posix/descriptor.h"
 #include "platform/posix/native_path.h"
-#include "platform/posix/owned_names.h"
+#include "platform/owned_names.h"
 #include "platform/posix/unnamed_file.h"
 #include "platform/text.h"
 
@@ -84,7 +84,7 @@ std::optional<OwnedFile> OwnedFile::Create(const WString& folder, WStringView pr
     AppendSeparator(base);
     const std::string narrowPrefix = ToNarrow(prefix);
     for (int attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
-        const WString candidate = base + FromNarrow(posix::RandomOwnedName(narrowPrefix));
+        const WString candidate = base + FromNarrow(RandomOwnedName(narrowPrefix));
         int error = 0;
         Descriptor fd = CreateMarked(posix::NativePath(candidate), ModeFor(access), error);
         if (fd.valid()) return OwnedFile(candidate, fd.release());
@@ -141,7 +141,7 @@ void RemoveAbandonedFiles(const WString& folder, WStringView prefix) {
     if (!dir) return;
     const int folderFd = ::dirfd(dir.get());
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (!posix::IsOwnedName(entry->d_name, narrowPrefix)) continue;
+        if (!IsOwnedName(entry->d_name, narrowPrefix)) continue;
         const Descriptor fd(
             ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat own {};

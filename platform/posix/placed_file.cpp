@@ -11,7 +11,7 @@
 #include "platform/paths.h"
 #include "platform/posix/descriptor.h"
 #include "platform/posix/native_path.h"
-#include "platform/posix/owned_names.h"
+#include "platform/owned_names.h"
 #include "platform/posix/unnamed_file.h"
 #include "platform/text.h"
 
@@ -70,7 +70,7 @@ bool MovesOverNothing(const std::string& from, const std::string& to) {
 // Gives the unnamed file a free name of the module's own in the folder.
 std::optional<std::string> GiveOwnedName(int fd, const std::string& folder) {
     for (int attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
-        const std::string name = folder + "/" + posix::RandomOwnedName(kNarrowStagePrefix);
+        const std::string name = folder + "/" + RandomOwnedName(kNarrowStagePrefix);
         if (posix::GiveName(fd, name)) return name;
         if (errno != EEXIST) return std::nullopt;
     }

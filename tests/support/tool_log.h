@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@ struct ToolRun {
     int pid = 0;
     std::vector<std::string> args;
     std::vector<std::string> env;
-    std::vector<int> extraFds;             // descriptors above 2
-    std::vector<std::string> signals;      // "SigBlk: ..." and "SigIgn: ..." of the child
-    unsigned long long coreLimit = ~0ULL;  // the largest core file it may dump
+    std::vector<int> extraFds;         // descriptors above 2
+    std::vector<std::string> signals;  // "SigBlk: ..." and "SigIgn: ..." of the child
+    // The largest core file it may dump; nothing where the platform has no such limit to show
+    // (Windows, where the run's job lets a crashing tool die without a dump).
+    std::optional<unsigned long long> coreLimit;
     std::string cwd;
     std::string input;
 };

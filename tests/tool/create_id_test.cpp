@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <iomanip>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
@@ -64,10 +67,13 @@ TEST_F(CreateId, SerialNumberAndValidityFollowTheClock) {
         const auto at = text.find(label);
         EXPECT_NE(at, std::string::npos) << label;
         std::tm parts{};
-        ::strptime(text.substr(text.find(':', at) + 2, 24).c_str(), "%b %d %H:%M:%S %Y", &parts);
-        return ::timegm(&parts);
+        std::istringstream(text.substr(text.find(':', at) + 2, 24)) >>
+            std::get_time(&parts, "%b %d %H:%M:%S %Y");
+        using namespace std::chrono;
+        const sys_days day{year{parts.tm_year + 1900} / (parts.tm_mon + 1) / parts.tm_mday};
+        return day + hours{parts.tm_hour} + minutes{parts.tm_min} + seconds{parts.tm_sec};
     };
-    EXPECT_EQ(date("Not After") - date("Not Before"), 3650L * 24 * 60 * 60);
+    EXPECT_EQ(date("Not After") - date("Not Before"), std::chrono::days{3650});
 }
 
 TEST_F(CreateId, WeakKeyAndAllUsagesByDefault) {

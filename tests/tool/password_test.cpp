@@ -2,6 +2,7 @@
 // per password, so a line break or a longer password would silently become another password.
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tool_log.h"
@@ -29,6 +30,10 @@ void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 class PasswordLimit : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(PasswordLimit, MatchesWhatTheToolTakesWhole) {
+    if (GetParam().oneLine &&
+        platform::FromNarrow(platform::ToNarrow(GetParam().password)) != GetParam().password) {
+        GTEST_SKIP() << "this platform's narrow encoding lacks the case's characters";
+    }
     EXPECT_EQ(ToolTakesPasswordWhole(GetParam().password, 1), GetParam().oneLine);
     EXPECT_EQ(ToolTakesPasswordWhole(GetParam().password, 2), GetParam().twoLines);
 }

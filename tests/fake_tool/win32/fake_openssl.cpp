@@ -1,16 +1,24 @@
 // Stands in for openssl.exe in the Windows tests. Driven by the environment it inherits:
-//   ZYLD_FAKE_LOG      append a record of this run (arguments as the tool's run-time gives them,
-//                      environment, the probe handle if it was inherited, working folder,
-//                      standard input) to this file
+//   ZYLD_FAKE_LOG      append a record of this run (process id, arguments as the tool's run-time
+//                      gives them, environment, the probe handle if it was inherited, working
+//                      folder, standard input) to this file
 //   ZYLD_FAKE_PROBE    a handle value of the parent's that the child must not have inherited
-//   ZYLD_FAKE_HANG     subcommand that never ends
-//   ZYLD_FAKE_SPAWN    subcommand that starts a copy of itself that never ends (writing its
-//                      process id to ZYLD_FAKE_PIDS), and then never ends either
-//   ZYLD_FAKE_FAIL     subcommand that exits at once without output
-//   ZYLD_FAKE_PARTIAL  subcommand that writes a few bytes to its -out file and exits
-// Any other run is handed on to the real tool, with the same arguments and standard input.
+//   ZYLD_FAKE_HANG     the run never ends
+//   ZYLD_FAKE_SPAWN    the run starts a copy of itself that never ends (writing its process id
+//                      to ZYLD_FAKE_PIDS, as the run itself does), and then never ends either
+//   ZYLD_FAKE_FAIL     the run exits with status 1 at once, without output
+//   ZYLD_FAKE_PARTIAL  the run writes ZYLD_FAKE_BYTES bytes (4 unless set) to its -out file and
+//                      exits with status 0
+//   ZYLD_FAKE_GARBAGE  the run writes bytes that only begin like a DER structure, status 0
+//   ZYLD_FAKE_CUT      the real tool runs, then its -out file is cut to half; status 0
+//   ZYLD_FAKE_KILLED   as CUT, then the run is ended from outside (TerminateProcess)
+//   ZYLD_FAKE_EXIT     the real tool runs and writes all of its output; status 1
+// Each names the runs it applies to: a subcommand, optionally followed by arguments that the run
+// must also have ("pkcs12 -export"). Any other run is handed on to the real tool, with the same
+// arguments and standard input.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +26,29 @@
 
 namespace {
 
-bool Is(const char* variable, const char* subcommand) {
+bool HasArgument(int argc, char** argv, const std::string& wanted) {
+    for (int i = 2; i < argc; ++i) {
+        if (wanted == argv[i]) return true;
+    }
+    return false;
+}
+
+// The variable names this run: its first word is the subcommand, every other word an argument
+// the run has.
+bool Is(const char* variable, int argc, char** argv) {
     const char* value = std::getenv(variable);
-    return value != nullptr && subcommand != nullptr && std::strcmp(value, subcommand) == 0;
+    if (value == nullptr || argc < 2) return false;
+    const std::string words(value);
+    std::size_t start = 0;
+    for (bool first = true; start <= words.size(); first = false) {
+        const std::size_t end = std::min(words.find(' ', start), words.size());
+        const std::string word = words.substr(start, end - start);
+        if (first ? word != argv[1] : !word.empty() && !HasArgument(argc, argv, word)) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 std::string Utf8(const wchar_t* text, int length = -1) {
@@ -81,6 +109,7 @@ void Record(int argc, char** argv, const std::string& input) {
     FILE* out = std::fopen(log, "ab");
     if (out == nullptr) return;
     std::fprintf(out, "run %s\n", argc > 1 ? argv[1] : "");
+    std::fprintf(out, "pid %lu\n", ::GetCurrentProcessId());
     for (int i = 1; i < argc; ++i) {
         std::fprintf(out, "arg %s\n", Escaped(AnsiToUtf8(argv[i])).c_str());
     }
@@ -108,6 +137,30 @@ const char* OutputFile(int argc, char** argv) {
         if (std::strcmp(argv[i], "-out") == 0) return argv[i + 1];
     }
     return nullptr;
+}
+
+void WriteOutput(int argc, char** argv, const std::string& bytes) {
+    const char* file = OutputFile(argc, argv);
+    if (file == nullptr) return;
+    if (FILE* out = std::fopen(file, "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+}
+
+void CutOutputToHalf(int argc, char** argv) {
+    const char* file = OutputFile(argc, argv);
+    if (file == nullptr) return;
+    const HANDLE out =
+        ::CreateFileA(file, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return;
+    LARGE_INTEGER size{};
+    ::GetFileSizeEx(out, &size);
+    size.QuadPart /= 2;
+    ::SetFilePointerEx(out, size, nullptr, FILE_BEGIN);
+    ::SetEndOfFile(out);
+    ::CloseHandle(out);
 }
 
 // The command line less its first word (the program), as the parent wrote it.
@@ -179,31 +232,37 @@ void WriteOwnId() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* subcommand = argc > 1 ? argv[1] : nullptr;
-    if (subcommand != nullptr && std::strcmp(subcommand, "zyld-grandchild") == 0) {
+    if (argc > 1 && std::strcmp(argv[1], "zyld-grandchild") == 0) {
         WriteOwnId();
         Hang();
     }
     const std::string input = ReadAll(::GetStdHandle(STD_INPUT_HANDLE));
     Record(argc, argv, input);
-    if (Is("ZYLD_FAKE_HANG", subcommand)) Hang();
-    if (Is("ZYLD_FAKE_SPAWN", subcommand)) {
+    if (Is("ZYLD_FAKE_HANG", argc, argv)) Hang();
+    if (Is("ZYLD_FAKE_SPAWN", argc, argv)) {
         const std::wstring self = OwnPath();
         Start(self, L"\"" + self + L"\" zyld-grandchild", {}, false);
         WriteOwnId();
         Hang();
     }
-    if (Is("ZYLD_FAKE_FAIL", subcommand)) return 1;
-    if (Is("ZYLD_FAKE_PARTIAL", subcommand)) {
-        if (const char* file = OutputFile(argc, argv)) {
-            if (FILE* out = std::fopen(file, "wb")) {
-                std::fputs("part", out);
-                std::fclose(out);
-            }
-        }
+    if (Is("ZYLD_FAKE_FAIL", argc, argv)) return 1;
+    if (Is("ZYLD_FAKE_PARTIAL", argc, argv)) {
+        const char* bytes = std::getenv("ZYLD_FAKE_BYTES");
+        WriteOutput(argc, argv, std::string(bytes ? std::atoi(bytes) : 4, 'p'));
+        return 0;
+    }
+    if (Is("ZYLD_FAKE_GARBAGE", argc, argv)) {
+        // A SEQUENCE header that promises 256 bytes, followed by 200.
+        WriteOutput(argc, argv, std::string("\x30\x82\x01\x00", 4) + std::string(200, 'g'));
         return 0;
     }
     const std::wstring real = ZYLD_TEST_OPENSSL;
-    return static_cast<int>(
-        Start(real, L"\"" + real + L"\"" + ArgumentsOfCommandLine(), input, true));
+    const DWORD status = Start(real, L"\"" + real + L"\"" + ArgumentsOfCommandLine(), input, true);
+    if (Is("ZYLD_FAKE_CUT", argc, argv) || Is("ZYLD_FAKE_KILLED", argc, argv)) {
+        CutOutputToHalf(argc, argv);
+        if (Is("ZYLD_FAKE_KILLED", argc, argv)) ::TerminateProcess(::GetCurrentProcess(), 9);
+        return 0;
+    }
+    if (Is("ZYLD_FAKE_EXIT", argc, argv)) return 1;
+    return static_cast<int>(status);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace zyld::platform::posix {
+namespace zyld::platform {
 
 // prefix, a random nonzero number in upper-case hexadecimal, ".tmp": the names the module gives
 // its own files.
@@ -12,4 +12,4 @@ std::string RandomOwnedName(std::string_view prefix);
 // True for a name of that form.
 bool IsOwnedName(std::string_view name, std::string_view prefix);
 
-}  // namespace zyld::platform::posix
+}  // namespace zyld::platform

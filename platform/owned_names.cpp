@@ -1,10 +1,10 @@
-#include "platform/posix/owned_names.h"
+#include "platform/owned_names.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <random>
 
-namespace zyld::platform::posix {
+namespace zyld::platform {
 namespace {
 
 constexpr std::string_view kSuffix = ".tmp";
@@ -37,4 +37,4 @@ bool IsOwnedName(std::string_view name, std::string_view prefix) {
     return true;
 }
 
-}  // namespace zyld::platform::posix
+}  // namespace zyld::platform
