@@ -44,6 +44,9 @@ bool CopyFileContents(const WString& from, const WString& to);
 
 bool RemoveFile(const WString& path);
 
+// Removes a folder that holds nothing; a folder with anything in it stays.
+bool RemoveEmptyFolder(const WString& path);
+
 // Moves a file over another in one step: the target is replaced whole or not at all.
 bool ReplaceFile(const WString& from, const WString& to);
 

@@ -14,4 +14,11 @@ std::optional<WString> AppDataFolder();
 // folder exists or can be made. No trailing separator.
 std::optional<WString> UserTempFolder();
 
+// The user's home folder, where a file dialog for the user's own files opens; nothing when the
+// user has none.
+std::optional<WString> HomeFolder();
+
+// The folder the user's desktop keeps documents in, else the home folder.
+std::optional<WString> DocumentsFolder();
+
 }  // namespace zyld::platform

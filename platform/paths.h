@@ -22,6 +22,9 @@ void AppendSeparator(WString& path);
 // The folder part of a path, without its trailing separator; "." for a bare file name.
 WString FolderOf(WStringView path);
 
+// The last part of a path: the file name with its extension.
+WString FileNameOf(WStringView path);
+
 // The path itself when absolute, else the path taken from the current folder.
 WString AbsolutePath(const WString& path);
 

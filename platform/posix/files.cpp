@@ -157,6 +157,10 @@ bool CopyFileContents(const WString& from, const WString& to) {
 
 bool RemoveFile(const WString& path) { return ::unlink(posix::NativePath(path).c_str()) == 0; }
 
+bool RemoveEmptyFolder(const WString& path) {
+    return ::rmdir(posix::NativePath(path).c_str()) == 0;
+}
+
 bool ReplaceFile(const WString& from, const WString& to) {
     return ::rename(posix::NativePath(from).c_str(), posix::NativePath(to).c_str()) == 0;
 }

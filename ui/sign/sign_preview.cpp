@@ -1,6 +1,7 @@
 // The signature image group of the signature dialog: the Visible switch, the image file, its
 // size, and the preview of the page on which the user places the image.
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "resources/resource_ids.h"
 #include "ui/kit/canvas.h"
 #include "ui/kit/file_dialog.h"
@@ -71,9 +72,13 @@ void CVellumoSignDlg::OnHScroll(int controlId) {
 }
 
 void CVellumoSignDlg::OnBrowse() {
-    kit::FileDialog dialog(true, u".bmp", m_edtImageFile.GetWindowText(),
+    const WString current = m_edtImageFile.GetWindowText();
+    kit::FileDialog dialog(true, u".bmp", current,
                            kit::kHideReadOnly | kit::kPathMustExist | kit::kFileMustExist,
                            text::LoadString(text::kIdsImageFilter).value_or(WString()));
+    // Where the current image lies, not wherever the host's current folder is.
+    if (!current.empty())
+        dialog.SetInitialFolder(platform::FolderOf(platform::AbsolutePath(current)));
     if (dialog.DoModal() == kit::kIdOk) m_edtImageFile.SetWindowText(dialog.GetPathName());
 }
 
