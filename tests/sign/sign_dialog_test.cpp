@@ -3,14 +3,14 @@
 
 #include <cstring>
 
-#include "zyldsign/exports.h"
-#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/scripted/scripted_user.h"
 #include "ui/sign/preview_geometry.h"
 #include "ui/text/string_ids.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign {
 namespace {
@@ -122,6 +122,18 @@ TEST_F(SignDialog, SignModeWithAnEmptyStoreCannotBeConfirmed) {
         d.CloseBox();
     });
     EXPECT_EQ(Sign(1), -1);
+}
+
+TEST_F(SignDialog, ViewOnlyWithAnEmptyStoreEndsOnlyByCancel) {
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        EXPECT_TRUE(d.IsEnabled(kit::kIdOk));
+        d.Click(kit::kIdOk);
+        d.PressEnter();
+        EXPECT_TRUE(d.IsOpen());
+        d.CloseBox();
+    });
+    EXPECT_EQ(Sign(0), -1);
+    EXPECT_TRUE(user.Messages().empty());
 }
 
 TEST_F(SignDialog, SettingsModeWritesTheRecordWithoutADigitalId) {
@@ -279,6 +291,10 @@ TEST(SignArguments, AreCheckedBeforeAnythingIsShown) {
 
 TEST(SignWithoutWindows, FailsCleanly) {
     Sandbox sandbox;
+    // No display of any kind, whatever the environment the test was started in.
+    sandbox.UnsetEnv("DISPLAY");
+    sandbox.UnsetEnv("WAYLAND_DISPLAY");
+    sandbox.SetEnv("QT_QPA_PLATFORM", "xcb");
     SignatureSettings record{};
     EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, kTitle, &record, nullptr, 0), -1);
 }
