@@ -4,10 +4,12 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <clocale>
 #include <string>
 
@@ -78,21 +80,55 @@ bool SomePlatformUsable() {
     return false;
 }
 
+// A platform that starts wherever its plugin is installed: the last one Qt tries, so that a
+// display that answered the check above and then refused Qt's own connection makes Qt fall back
+// to it instead of aborting the process.
+constexpr const char* kFallbackPlatform = "offscreen";
+
+QByteArray NameOf(const QByteArray& candidate) { return candidate.split(':').value(0).trimmed(); }
+
+// The candidates with the fallback appended, unless the user asked for it anyway.
+QByteArray PlatformListWithFallback(bool& fallbackAppended) {
+    QList<QByteArray> candidates = PlatformCandidates();
+    fallbackAppended = std::none_of(candidates.begin(), candidates.end(), [](const QByteArray& c) {
+        return NameOf(c) == kFallbackPlatform;
+    });
+    if (fallbackAppended) candidates << kFallbackPlatform;
+    return candidates.join(';');
+}
+
 }  // namespace
 
 bool EnsureApplication() {
     if (QCoreApplication* existing = QCoreApplication::instance()) {
         return qobject_cast<QApplication*>(existing) != nullptr;
     }
-    if (!SomePlatformUsable()) return false;
+    if (!SomePlatformUsable() || !HasPlugin(QStringLiteral("libq%1.so").arg(kFallbackPlatform))) {
+        return false;
+    }
     const char* current = std::setlocale(LC_ALL, nullptr);
     const std::string locale = current != nullptr ? current : "C";
-    // The arguments must outlive the application object.
-    static int argc = 1;
+    bool fallbackAppended = false;
+    // The arguments must outlive the application object; the platform list given on its
+    // command line takes the place of the environment's without changing the host's.
+    static QByteArray platforms;
+    platforms = PlatformListWithFallback(fallbackAppended);
+    static int argc = 3;
     static char name[] = "zyldsign";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // kept for the life of the process
+    static char option[] = "-platform";
+    static char* argv[] = {name, option, nullptr, nullptr};
+    // The application takes the options it read out of the arguments: put them back each time.
+    argv[1] = option;
+    argv[2] = platforms.data();
+    argc = 3;
+    auto* application = new QApplication(argc, argv);  // kept for the life of the process
     std::setlocale(LC_ALL, locale.c_str());
+    if (fallbackAppended && QGuiApplication::platformName() == QLatin1String(kFallbackPlatform)) {
+        // No window would reach the user. An application object without a display holds
+        // nothing of one, so it can go, and a later call tries again.
+        delete application;
+        return false;
+    }
     return true;
 }
 
