@@ -2,6 +2,7 @@
 
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -155,6 +156,7 @@ DialogWidget::DialogWidget(DialogWindow& window, const QFont& font, QWidget* par
         if (control->IsStatic()) widget->lower();
     }
     SetUpTabOrder();
+    SetUpRadioGroups();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (const std::optional<int> id = IdOf(now)) m_window.UserFocus(*id);
     });
@@ -179,7 +181,7 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
             return new QCheckBox(this);
         case ControlKind::RadioButton: {
             auto* radio = new QRadioButton(this);
-            radio->setAutoExclusive(false);  // the kit keeps the template's groups
+            radio->setAutoExclusive(false);  // grouped as the template groups them
             return radio;
         }
         case ControlKind::Edit: {
@@ -316,6 +318,58 @@ void DialogWidget::SetUpTabOrder() {
     }
 }
 
+// The radio buttons between two controls that start a group form one group, as the kit checks
+// them; an exclusive button group keeps one of them checked on screen, as the kit does.
+void DialogWidget::SetUpRadioGroups() {
+    const auto& controls = m_window.Controls();
+    std::vector<QRadioButton*>* group = nullptr;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i]->Has(kGroup) || group == nullptr) group = &m_radioGroups.emplace_back();
+        if (auto* radio = qobject_cast<QRadioButton*>(m_widgets[i])) group->push_back(radio);
+    }
+    std::erase_if(m_radioGroups, [](const auto& radios) { return radios.empty(); });
+    for (std::size_t index = 0; index < m_radioGroups.size(); ++index) {
+        auto* buttons = new QButtonGroup(this);
+        buttons->setExclusive(true);
+        for (QRadioButton* radio : m_radioGroups[index]) {
+            buttons->addButton(radio);
+            radio->installEventFilter(this);
+            m_radioGroupOf[radio] = index;
+        }
+        SetRadioTabStop(index);
+    }
+}
+
+void DialogWidget::SetRadioTabStop(std::size_t group) {
+    const std::vector<QRadioButton*>& radios = m_radioGroups[group];
+    const auto checked = std::find_if(radios.begin(), radios.end(),
+                                      [](const QRadioButton* radio) { return radio->isChecked(); });
+    const QRadioButton* stop = checked != radios.end() ? *checked : radios.front();
+    for (QRadioButton* radio : radios) {
+        radio->setFocusPolicy(radio == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+bool DialogWidget::MoveInRadioGroup(QRadioButton* from, int key) {
+    const int step = key == Qt::Key_Down || key == Qt::Key_Right  ? 1
+                     : key == Qt::Key_Up || key == Qt::Key_Left ? -1
+                                                                 : 0;
+    const auto group = m_radioGroupOf.find(from);
+    if (step == 0 || group == m_radioGroupOf.end()) return false;
+    const std::vector<QRadioButton*>& radios = m_radioGroups[group->second];
+    const auto size = static_cast<std::ptrdiff_t>(radios.size());
+    const std::ptrdiff_t at = std::find(radios.begin(), radios.end(), from) - radios.begin();
+    for (std::ptrdiff_t k = 1; k < size; ++k) {
+        QRadioButton* next = radios[static_cast<std::size_t>(((at + step * k) % size + size) % size)];
+        if (next->isEnabled() && next->isVisible()) {
+            next->setFocus(Qt::TabFocusReason);
+            if (!next->isChecked()) next->click();
+            return true;
+        }
+    }
+    return true;
+}
+
 void DialogWidget::ControlChanged(const ControlState& control, ControlAspect aspect) {
     const auto found = m_byState.find(&control);
     if (found == m_byState.end()) {
@@ -375,6 +429,9 @@ void DialogWidget::ControlChanged(const ControlState& control, ControlAspect asp
                 button->setCheckable(control.kind == ControlKind::CheckBox ||
                                      control.kind == ControlKind::RadioButton);
                 button->setChecked(control.check == kChecked);
+                if (const auto group = m_radioGroupOf.find(button); group != m_radioGroupOf.end()) {
+                    SetRadioTabStop(group->second);
+                }
             }
             break;
         case ControlAspect::TextLimit:
@@ -468,6 +525,13 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && m_radioGroupOf.contains(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            MoveInRadioGroup(static_cast<QRadioButton*>(watched), key->key())) {
+            return true;
+        }
+    }
     const auto list = m_listViewports.find(watched);
     if (list != m_listViewports.end() && event->type() == QEvent::MouseButtonDblClick) {
         auto* tree = qobject_cast<QTreeWidget*>(watched->parent());

@@ -8,6 +8,8 @@
 #include "ui/kit/dialog_window.h"
 
 class QAbstractButton;
+class QButtonGroup;
+class QRadioButton;
 
 namespace zyld::kit::qt {
 
@@ -51,6 +53,11 @@ private:
     QWidget* MakeWidget(const ControlState& control);
     void Connect(const ControlState& control, QWidget* widget);
     void SetUpTabOrder();
+    void SetUpRadioGroups();
+    // Tab reaches a group of radio buttons at its checked one (its first when none is).
+    void SetRadioTabStop(std::size_t group);
+    // The arrow keys move through a group, checking the button they reach.
+    bool MoveInRadioGroup(QRadioButton* from, int key);
     void ShowAll(const ControlState& control);
     std::optional<int> IdOf(const QWidget* widget) const;
     void Mouse(MouseAction action, QMouseEvent* event);
@@ -59,6 +66,8 @@ private:
     std::vector<QWidget*> m_widgets;  // by template index
     std::map<const ControlState*, QWidget*> m_byState;
     std::map<const QObject*, int> m_listViewports;
+    std::vector<std::vector<QRadioButton*>> m_radioGroups;
+    std::map<const QObject*, std::size_t> m_radioGroupOf;
     ScrollCode m_scrollCode = ScrollCode::ThumbTrack;
 };
 
