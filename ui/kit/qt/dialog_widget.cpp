@@ -105,7 +105,8 @@ void SetListRows(QTreeWidget& list, const ControlState& control) {
         QTreeWidgetItem* item = list.topLevelItem(i);
         const ListRow& row = control.rows[static_cast<std::size_t>(i)];
         const QStringList texts = RowTexts(row);
-        for (int column = 0; column < std::max(static_cast<int>(texts.size()), item->columnCount()); ++column) {
+        for (int column = 0; column < std::max(static_cast<int>(texts.size()), item->columnCount());
+             ++column) {
             const QString text = texts.value(column);
             if (item->text(column) != text) item->setText(column, text);
         }
@@ -351,8 +352,8 @@ void DialogWidget::SetRadioTabStop(std::size_t group) {
 }
 
 bool DialogWidget::MoveInRadioGroup(QRadioButton* from, int key) {
-    const int step = key == Qt::Key_Down || key == Qt::Key_Right  ? 1
-                     : key == Qt::Key_Up || key == Qt::Key_Left ? -1
+    const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
+                     : key == Qt::Key_Up || key == Qt::Key_Left  ? -1
                                                                  : 0;
     const auto group = m_radioGroupOf.find(from);
     if (step == 0 || group == m_radioGroupOf.end()) return false;
@@ -360,7 +361,8 @@ bool DialogWidget::MoveInRadioGroup(QRadioButton* from, int key) {
     const auto size = static_cast<std::ptrdiff_t>(radios.size());
     const std::ptrdiff_t at = std::find(radios.begin(), radios.end(), from) - radios.begin();
     for (std::ptrdiff_t k = 1; k < size; ++k) {
-        QRadioButton* next = radios[static_cast<std::size_t>(((at + step * k) % size + size) % size)];
+        QRadioButton* next =
+            radios[static_cast<std::size_t>(((at + step * k) % size + size) % size)];
         if (next->isEnabled() && next->isVisible()) {
             next->setFocus(Qt::TabFocusReason);
             if (!next->isChecked()) next->click();
