@@ -17,6 +17,7 @@
 #include "ui/kit/geometry.h"
 #include "ui/kit/qt/application.h"
 #include "ui/kit/qt/dialog_widget.h"
+#include "ui/sign/preview_geometry.h"
 #include "ui/text/dialog_templates.h"
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
@@ -37,17 +38,29 @@ QWidget* Control(QWidget* dialog, int templateId, int id) {
     return ControlWidget(dialog, *text::FindDialogTemplate(templateId), id);
 }
 
-// The preview is painted by the dialog itself: its top-left corner from the template.
-QPoint PreviewCorner() {
+// A control's rectangle in the dialog's client area as the template and the font lay it out.
+kit::Rect TemplateRect(int id) {
     const kit::DialogTemplate& dialog = *text::FindDialogTemplate(resources::kIddSignature);
     const kit::BaseUnits units = kit::qt::BaseUnitsOf(kit::qt::DialogFontOf(dialog.font));
     for (const kit::ControlTemplate& control : dialog.controls) {
-        if (control.id == ctl::kPreview) {
-            const kit::Rect rect = kit::MapDialogRect(control.rect, units);
-            return {rect.left, rect.top};
-        }
+        if (control.id == id) return kit::MapDialogRect(control.rect, units);
     }
     return {};
+}
+
+// A mouse event where the user points, delivered to the widget under that point as the window
+// system would.
+void Mouse(QWidget* dialog, QEvent::Type type, QPoint at) {
+    QWidget* target = dialog->childAt(at);
+    if (target == nullptr) target = dialog;
+    const QPoint local = target->mapFrom(dialog, at);
+    if (type == QEvent::MouseButtonPress) {
+        QTest::mousePress(target, Qt::LeftButton, {}, local);
+    } else if (type == QEvent::MouseMove) {
+        QTest::mouseMove(target, local);
+    } else {
+        QTest::mouseRelease(target, Qt::LeftButton, {}, local);
+    }
 }
 
 WString AddId(const Sandbox& sandbox, const std::string& base, const WString& name,
@@ -73,6 +86,14 @@ TEST(SignOnRealWindows, TheUserPicksTheSecondIdPlacesTheImageAndSigns) {
         auto* list = qobject_cast<QTreeWidget*>(Control(dialog, 102, ctl::kIdList));
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->topLevelItemCount(), 2);
+        // The columns: titles in the user's language, widths from the list's width.
+        const int unit = TemplateRect(ctl::kIdList).Width() / 10;
+        EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Name"));
+        EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Issuer"));
+        EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Expires"));
+        EXPECT_EQ(list->columnWidth(0), static_cast<int>(unit * 2.5));
+        EXPECT_EQ(list->columnWidth(1), static_cast<int>(unit * 2.5));
+        EXPECT_EQ(list->columnWidth(2), static_cast<int>(unit * 3.5));
         QTreeWidgetItem* second = list->topLevelItem(1);
         secondName = second->text(0);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -90,10 +111,11 @@ TEST(SignOnRealWindows, TheUserPicksTheSecondIdPlacesTheImageAndSigns) {
         QTest::mouseClick(visible, Qt::LeftButton, {}, QPoint(6, visible->height() / 2));
         EXPECT_TRUE(QTest::qWaitFor([visible] { return visible->isChecked(); }));
 
-        const QPoint preview = PreviewCorner();
-        QTest::mousePress(dialog, Qt::LeftButton, {}, preview + QPoint(5, 5));
-        QTest::mouseMove(dialog, preview + QPoint(20, 30));
-        QTest::mouseRelease(dialog, Qt::LeftButton, {}, preview + QPoint(20, 30));
+        const kit::Rect frame = TemplateRect(ctl::kPreview);
+        const QPoint preview(frame.left, frame.top);
+        Mouse(dialog, QEvent::MouseButtonPress, preview + QPoint(5, 5));
+        Mouse(dialog, QEvent::MouseMove, preview + QPoint(20, 30));
+        Mouse(dialog, QEvent::MouseButtonRelease, preview + QPoint(20, 30));
 
         const QString secret = QStringLiteral("%1 secret").arg(secondName.toLower());
         WhenModal([secret](QWidget* prompt) {
@@ -115,8 +137,12 @@ TEST(SignOnRealWindows, TheUserPicksTheSecondIdPlacesTheImageAndSigns) {
     EXPECT_EQ(std::u16string(record.szReason), u"Geprüft und genehmigt");
     EXPECT_EQ(std::u16string(record.szLocation), u"Zürich");
     EXPECT_EQ(record.dwFlags, 0x1u | SSF_VISIBLE);
-    EXPECT_GT(record.dImageX, 0.0);
-    EXPECT_GT(record.dImageY, record.dImageX);
+    // The image's corner follows the pointer, measured from the preview's inner edge (one pixel
+    // in), and the preview has the A4 page's shape: 70 percent of the template's width.
+    const kit::Rect frame = TemplateRect(ctl::kPreview);
+    const double scale = PreviewScale({frame.Width() * 70 / 100, frame.Height()}, 2100, 2970);
+    EXPECT_DOUBLE_EQ(record.dImageX, 19 / scale);
+    EXPECT_DOUBLE_EQ(record.dImageY, 29 / scale);
 }
 
 }  // namespace
