@@ -5,7 +5,9 @@
 # Usage: qt_cycles_test.sh QT_CYCLES
 set -uo pipefail
 cycles="$1"
-command -v Xvfb >/dev/null || { echo "FAIL: Xvfb is missing (scripts/setup.sh installs it)"; exit 1; }
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
 
 root=$(mktemp -d)
 xvfb_pid=""
@@ -18,20 +20,29 @@ export HOME="$root/home" XDG_RUNTIME_DIR="$root/run" LANG=C.UTF-8
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# Until a client gets through to the server, not just until its socket is there.
+await_display() {
+    for _ in $(seq 1 100); do
+        DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # The first server picks a free display number; later ones take the same.
 start_display() {
     local arguments=(-screen 0 800x600x24 -nolisten tcp)
     if [ -n "${number:-}" ]; then
         Xvfb ":$number" "${arguments[@]}" 2>/dev/null &
         xvfb_pid=$!
-        for _ in $(seq 1 100); do [ -S "/tmp/.X11-unix/X$number" ] && return 0; sleep 0.05; done
-        return 1
+        await_display
+        return
     fi
     Xvfb -displayfd 3 "${arguments[@]}" 3>"$root/display" 2>/dev/null &
     xvfb_pid=$!
     for _ in $(seq 1 100); do [ -s "$root/display" ] && break; sleep 0.1; done
     number=$(cat "$root/display")
-    [ -n "$number" ]
+    [ -n "$number" ] && await_display
 }
 
 failures=0

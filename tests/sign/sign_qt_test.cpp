@@ -1,6 +1,7 @@
 // The signature dialog on real windows (Qt, offscreen), called as a host calls it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -143,6 +144,65 @@ TEST(SignOnRealWindows, TheUserPicksTheSecondIdPlacesTheImageAndSigns) {
     const double scale = PreviewScale({frame.Width() * 70 / 100, frame.Height()}, 2100, 2970);
     EXPECT_DOUBLE_EQ(record.dImageX, 19 / scale);
     EXPECT_DOUBLE_EQ(record.dImageY, 29 / scale);
+}
+
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+// A screen reader finds every control by a name, and the keyboard places the signature.
+TEST(SignOnRealWindows, EveryControlHasANameAndTheKeysPlaceTheImage) {
+    Sandbox sandbox;
+    sandbox.InstallRealTool();
+    sandbox.SetEnv("LANGUAGE", "en");
+    AddId(sandbox, "Alice", u"Alice", u"secret");
+    SignatureSettings record;
+    std::memset(&record, 0, sizeof record);
+    record.dwFlags = SSF_VISIBLE;
+    record.dImageX = 100;
+    record.dImageY = 100;
+
+    ASSERT_TRUE(kit::qt::EnsureApplication());
+    ModalWatchdog watchdog;
+    double scale = 0;
+    int startX = 0;
+    int startY = 0;
+    WhenModal([&](QWidget* dialog) {
+        const kit::DialogTemplate& shown = *text::FindDialogTemplate(resources::kIddSignature);
+        for (const kit::ControlTemplate& control : shown.controls) {
+            QWidget* widget = ControlWidget(dialog, shown, control.id);
+            if (control.id < 0 || widget == nullptr || !widget->isVisible()) continue;
+            EXPECT_FALSE(AccessibleName(widget).isEmpty()) << "control " << control.id;
+        }
+        EXPECT_EQ(AccessibleName(Control(dialog, 102, ctl::kIdList)),
+                  QStringLiteral("Digital IDs"));
+        EXPECT_EQ(AccessibleName(Control(dialog, 102, ctl::kImageFile)),
+                  QStringLiteral("Image File Name:"));
+        QWidget* preview = Control(dialog, 102, ctl::kPreview);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(AccessibleName(preview),
+                  QStringLiteral("Click here to position your signature on the document:"));
+
+        // Tab reaches the preview after the size slider.
+        QWidget* slider = Control(dialog, 102, ctl::kImageSize);
+        slider->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slider, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), preview);
+        const kit::Rect frame = TemplateRect(ctl::kPreview);
+        scale = PreviewScale({frame.Width() * 70 / 100, frame.Height()}, 2100, 2970);
+        startX = static_cast<int>(scale * 100 + 0.5);
+        startY = startX;
+        QTest::keyClick(preview, Qt::Key_Right);
+        QTest::keyClick(preview, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(preview, Qt::Key_Up);
+        QTest::keyClick(preview, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(preview, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::mouseClick(Control(dialog, 102, resources::kIdOk), Qt::LeftButton);
+    });
+    EXPECT_EQ(ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0), 0);
+    EXPECT_DOUBLE_EQ(record.dImageX, (startX + 11) / scale);
+    EXPECT_DOUBLE_EQ(record.dImageY, (startY - 1 + 20) / scale);
 }
 
 }  // namespace

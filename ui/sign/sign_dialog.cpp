@@ -45,6 +45,7 @@ CVellumoSignDlg::CVellumoSignDlg(SignatureSettings* settings, AppNameSetter setA
     messages.OnLButtonDown([this](kit::Point point) { OnLButtonDown(point); });
     messages.OnMouseMove([this](kit::Point point) { OnMouseMove(point); });
     messages.OnLButtonUp([this](kit::Point point) { OnLButtonUp(point); });
+    messages.OnArrowKey([this](int id, int dx, int dy) { OnPreviewKey(id, dx, dy); });
     messages.OnClicked(ctl::kNew, [this] { OnNew(); });
     messages.OnClicked(ctl::kDelete, [this] { OnDel(); });
     messages.OnClicked(ctl::kExport, [this] { OnExport(); });

@@ -48,6 +48,17 @@ void CVellumoSignDlg::OnMouseMove(kit::Point point) {
 
 void CVellumoSignDlg::OnLButtonUp(kit::Point) { m_bDragging = false; }
 
+// The arrow keys on the preview move the image as the mouse would, to a point that must lie
+// inside the preview: keyboard users place the signature too.
+void CVellumoSignDlg::OnPreviewKey(int controlId, int dx, int dy) {
+    if (controlId != ctl::kPreview || !m_bVisible) return;
+    const kit::Point point{m_rcPreview.left + m_ptImage.x + dx, m_rcPreview.top + m_ptImage.y + dy};
+    if (point.x > m_rcPreview.left && point.y > m_rcPreview.top && point.x < m_rcPreview.right &&
+        point.y < m_rcPreview.bottom) {
+        PlaceImageAt(point);
+    }
+}
+
 void CVellumoSignDlg::PlaceImageAt(kit::Point point) {
     m_ptImage = {point.x - m_rcPreview.left, point.y - m_rcPreview.top};
     RedrawNow(m_rcPreview, false);

@@ -45,22 +45,44 @@ bool HasPlugin(const QString& file) {
     return false;
 }
 
-// Whether an X server answers at the display, asked through the X client library that the
-// xcb plugin itself uses.
-bool XServerAnswers(const QByteArray& display) {
-    QLibrary xcb("xcb", 1);
-    using Connect = void* (*)(const char*, int*);
-    using HasError = int (*)(void*);
+// The connection that found the X server answering, held until Qt has made its own: closed
+// just before, it made Qt's connection fail in about one start in four.
+class ProbeConnection {
+public:
+    ~ProbeConnection() { Close(); }
+
+    // Whether an X server answers at the display, asked through the X client library that the
+    // xcb plugin itself uses.
+    bool Open(const QByteArray& display) {
+        Close();
+        QLibrary xcb("xcb", 1);
+        using Connect = void* (*)(const char*, int*);
+        using HasError = int (*)(void*);
+        const auto connect = reinterpret_cast<Connect>(xcb.resolve("xcb_connect"));
+        const auto hasError = reinterpret_cast<HasError>(xcb.resolve("xcb_connection_has_error"));
+        m_disconnect = reinterpret_cast<Disconnect>(xcb.resolve("xcb_disconnect"));
+        if (connect == nullptr || hasError == nullptr || m_disconnect == nullptr) return false;
+        m_connection = connect(display.constData(), nullptr);
+        return m_connection != nullptr && hasError(m_connection) == 0;
+    }
+
+    void Close() {
+        if (m_connection != nullptr) m_disconnect(m_connection);
+        m_connection = nullptr;
+    }
+
+private:
     using Disconnect = void (*)(void*);
-    const auto connect = reinterpret_cast<Connect>(xcb.resolve("xcb_connect"));
-    const auto hasError = reinterpret_cast<HasError>(xcb.resolve("xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<Disconnect>(xcb.resolve("xcb_disconnect"));
-    if (connect == nullptr || hasError == nullptr || disconnect == nullptr) return false;
-    void* connection = connect(display.constData(), nullptr);
-    const bool answers = connection != nullptr && hasError(connection) == 0;
-    if (connection != nullptr) disconnect(connection);
-    return answers;
+    void* m_connection = nullptr;
+    Disconnect m_disconnect = nullptr;
+};
+
+ProbeConnection& Probe() {
+    static ProbeConnection probe;
+    return probe;
 }
+
+bool XServerAnswers(const QByteArray& display) { return Probe().Open(display); }
 
 bool Usable(const QByteArray& candidate) {
     const QByteArray name = candidate.split(':').value(0).trimmed();
@@ -103,9 +125,11 @@ bool EnsureApplication() {
     if (QCoreApplication* existing = QCoreApplication::instance()) {
         return qobject_cast<QApplication*>(existing) != nullptr;
     }
-    if (!SomePlatformUsable() || !HasPlugin(QStringLiteral("libq%1.so").arg(kFallbackPlatform))) {
-        return false;
-    }
+    const bool usable = SomePlatformUsable();
+    struct CloseProbe {
+        ~CloseProbe() { Probe().Close(); }
+    } closeProbe;
+    if (!usable || !HasPlugin(QStringLiteral("libq%1.so").arg(kFallbackPlatform))) return false;
     const char* current = std::setlocale(LC_ALL, nullptr);
     const std::string locale = current != nullptr ? current : "C";
     bool fallbackAppended = false;

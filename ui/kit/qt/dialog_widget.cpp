@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -119,6 +121,65 @@ void SetListRows(QTreeWidget& list, const ControlState& control) {
     }
 }
 
+// A frame the dialog paints on, such as the placement preview: see-through, so that the dialog's
+// own painting shows, and letting the mouse through to the dialog; it takes the focus and hands
+// the arrow keys to the dialog as steps of one pixel, ten with Shift.
+class FrameSurface : public QWidget {
+public:
+    FrameSurface(QWidget* parent, DialogWindow& window, int id)
+        : QWidget(parent), m_window(window), m_id(id) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int step = (event->modifiers() & Qt::ShiftModifier) != 0 ? 10 : 1;
+        int dx = 0;
+        int dy = 0;
+        switch (event->key()) {
+            case Qt::Key_Left:
+                dx = -step;
+                break;
+            case Qt::Key_Right:
+                dx = step;
+                break;
+            case Qt::Key_Up:
+                dy = -step;
+                break;
+            case Qt::Key_Down:
+                dy = step;
+                break;
+            default:
+                QWidget::keyPressEvent(event);
+                return;
+        }
+        m_window.UserArrowKey(m_id, dx, dy);
+    }
+
+    // The focus shows as a dotted frame just inside the page's outline.
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus()) return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(2, 2, -2, -2);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
+
+private:
+    DialogWindow& m_window;
+    int m_id;
+};
+
+bool IsFrame(const ControlState& control) { return control.kind == ControlKind::BlackFrame; }
+
+// Takes part in the Tab order: every control the user works with, the frames included.
+bool TakesFocus(const ControlState& control) { return !control.IsStatic() || IsFrame(control); }
+
 }  // namespace
 
 QFont DialogFontOf(const DialogFont& font) {
@@ -158,6 +219,7 @@ DialogWidget::DialogWidget(DialogWindow& window, const QFont& font, QWidget* par
     }
     SetUpTabOrder();
     SetUpRadioGroups();
+    SetUpAccessibleNames();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (const std::optional<int> id = IdOf(now)) m_window.UserFocus(*id);
     });
@@ -243,7 +305,7 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
             return picture;
         }
         case ControlKind::BlackFrame:
-            return nullptr;
+            return new FrameSurface(this, m_window, control.id);
     }
     return nullptr;
 }
@@ -256,9 +318,9 @@ void DialogWidget::ShowAll(const ControlState& control) {
         ControlChanged(control, aspect);
     }
     QWidget* widget = m_byState.at(&control);
-    if (control.IsStatic()) {
+    if (!TakesFocus(control)) {
         widget->setFocusPolicy(Qt::NoFocus);
-    } else if (!control.Has(kTabStop)) {
+    } else if (!control.Has(kTabStop) && !IsFrame(control)) {
         widget->setFocusPolicy(Qt::ClickFocus);
     }
 }
@@ -301,7 +363,7 @@ void DialogWidget::SetUpTabOrder() {
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         QWidget* widget = m_widgets[i];
-        if (widget == nullptr || controls[i]->IsStatic()) continue;
+        if (widget == nullptr || !TakesFocus(*controls[i])) continue;
         if (previous != nullptr) setTabOrder(previous, widget);
         previous = widget;
     }
@@ -372,12 +434,82 @@ bool DialogWidget::MoveInRadioGroup(QRadioButton* from, int key) {
     return true;
 }
 
+// Controls without a text of their own are named for screen readers by the text that tells the
+// user what they are: a list by the title of the group around it, a frame by the text beside it,
+// an edit, combo box or slider by the label before it.
+void DialogWidget::SetUpAccessibleNames() {
+    const auto& controls = m_window.Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlState& control = *controls[i];
+        const ControlState* namer = nullptr;
+        switch (control.kind) {
+            case ControlKind::ListView:
+                namer = EnclosingGroup(i);
+                break;
+            case ControlKind::BlackFrame:
+                namer = LabelBeside(i);
+                break;
+            case ControlKind::Edit:
+            case ControlKind::ComboBox:
+            case ControlKind::Slider:
+                namer = LabelBefore(i);
+                break;
+            default:
+                break;
+        }
+        if (namer != nullptr && m_widgets[i] != nullptr) {
+            m_widgets[i]->setAccessibleName(WithoutMnemonic(namer->text));
+        }
+    }
+}
+
+const ControlState* DialogWidget::EnclosingGroup(std::size_t index) const {
+    const Rect& inner = m_window.Controls()[index]->rect;
+    const ControlState* smallest = nullptr;
+    for (const auto& control : m_window.Controls()) {
+        const Rect& outer = control->rect;
+        if (control->kind != ControlKind::GroupBox || outer.left > inner.left ||
+            outer.top > inner.top || outer.right < inner.right || outer.bottom < inner.bottom) {
+            continue;
+        }
+        if (smallest == nullptr ||
+            outer.Width() * outer.Height() < smallest->rect.Width() * smallest->rect.Height()) {
+            smallest = control.get();
+        }
+    }
+    return smallest;
+}
+
+const ControlState* DialogWidget::LabelBeside(std::size_t index) const {
+    const Rect& frame = m_window.Controls()[index]->rect;
+    const ControlState* best = nullptr;
+    int bestOverlap = 0;
+    for (const auto& control : m_window.Controls()) {
+        if (control->kind != ControlKind::Text || control->rect.right > frame.left) continue;
+        const int overlap =
+            std::min(control->rect.bottom, frame.bottom) - std::max(control->rect.top, frame.top);
+        if (overlap > bestOverlap) {
+            best = control.get();
+            bestOverlap = overlap;
+        }
+    }
+    return best != nullptr ? best : LabelBefore(index);
+}
+
+const ControlState* DialogWidget::LabelBefore(std::size_t index) const {
+    const auto& controls = m_window.Controls();
+    for (std::size_t i = index; i-- > 0;) {
+        if (controls[i]->kind == ControlKind::Text) return controls[i].get();
+        if (TakesFocus(*controls[i])) break;
+    }
+    return nullptr;
+}
+
 void DialogWidget::ControlChanged(const ControlState& control, ControlAspect aspect) {
     const auto found = m_byState.find(&control);
-    if (found == m_byState.end()) {
-        if (control.kind == ControlKind::BlackFrame) update();
-        return;
-    }
+    if (found == m_byState.end()) return;
+    // The dialog paints frames itself.
+    if (IsFrame(control)) update();
     QWidget* widget = found->second;
     const QSignalBlocker blocker(widget);
     switch (aspect) {
@@ -501,7 +633,17 @@ void DialogWidget::Mouse(MouseAction action, QMouseEvent* event) {
 }
 
 void DialogWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) Mouse(MouseAction::ButtonDown, event);
+    if (event->button() != Qt::LeftButton) return;
+    // A click on a frame gives it the focus, as the mouse passes through it to the dialog.
+    const QPoint at = event->position().toPoint();
+    const auto& controls = m_window.Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (IsFrame(*controls[i]) && m_widgets[i] != nullptr && m_widgets[i]->isVisible() &&
+            m_widgets[i]->geometry().contains(at)) {
+            m_widgets[i]->setFocus(Qt::MouseFocusReason);
+        }
+    }
+    Mouse(MouseAction::ButtonDown, event);
 }
 
 void DialogWidget::mouseMoveEvent(QMouseEvent* event) { Mouse(MouseAction::Move, event); }

@@ -25,8 +25,8 @@ public:
     DialogWidget(DialogWindow& window, const QFont& font, QWidget* parent);
     ~DialogWidget() override;
 
-    // The widget of the template's control at this index; null for frames, which the dialog
-    // paints itself.
+    // The widget of the template's control at this index. Frames are see-through surfaces that
+    // take the focus; the dialog paints them itself.
     QWidget* ControlWidget(std::size_t index) const;
 
     void ControlChanged(const ControlState& control, ControlAspect aspect) override;
@@ -54,6 +54,10 @@ private:
     void Connect(const ControlState& control, QWidget* widget);
     void SetUpTabOrder();
     void SetUpRadioGroups();
+    void SetUpAccessibleNames();
+    const ControlState* EnclosingGroup(std::size_t index) const;
+    const ControlState* LabelBeside(std::size_t index) const;
+    const ControlState* LabelBefore(std::size_t index) const;
     // Tab reaches a group of radio buttons at its checked one (its first when none is).
     void SetRadioTabStop(std::size_t group);
     // The arrow keys move through a group, checking the button they reach.
