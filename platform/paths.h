@@ -8,6 +8,9 @@ namespace zyld::platform {
 
 inline constexpr WChar kPathSeparator = u'/';
 
+// What a program may write to when its output is not wanted.
+inline constexpr WStringView kNullDevice = u"/dev/null";
+
 // File name of the certificate tool's program.
 inline constexpr WStringView kToolProgramName = u"openssl";
 
@@ -24,6 +27,9 @@ WString FolderOf(WStringView path);
 
 // The last part of a path: the file name with its extension.
 WString FileNameOf(WStringView path);
+
+// True for a path that names the same file from whatever folder it is used.
+bool IsAbsolutePath(WStringView path);
 
 // The path itself when absolute, else the path taken from the current folder.
 WString AbsolutePath(const WString& path);

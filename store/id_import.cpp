@@ -5,10 +5,12 @@
 #include "platform/files.h"
 #include "platform/folder_listing.h"
 #include "platform/paths.h"
+#include "platform/placed_file.h"
 #include "store/file_copy.h"
 #include "store/file_exists.h"
 #include "store/id_file_name.h"
 #include "store/id_pairing.h"
+#include "tool/file_limits.h"
 
 namespace zyld {
 namespace {
@@ -29,26 +31,37 @@ bool IsShown(const std::vector<WString>& shown, const WString& certPath) {
     return std::find(shown.begin(), shown.end(), certPath) != shown.end();
 }
 
-// The ID file and what stood at its place, for taking the file back out when its certificate
-// cannot follow it.
-class PlacedId {
+// What stood at the ID's place before the import, for putting it back when the certificate
+// cannot follow the new file.
+class PreviousId {
 public:
-    PlacedId(const WString& idPath, std::optional<StagedFile> previous)
-        : m_idPath(idPath), m_previous(std::move(previous)) {}
+    // Nothing when a file stands there and cannot be read whole.
+    static std::optional<PreviousId> Of(const WString& idPath) {
+        if (!FileExists(idPath)) return PreviousId(idPath, std::nullopt, std::nullopt);
+        auto bytes = platform::ReadWholeFile(idPath, kMaxIdFileBytes);
+        if (!bytes) return std::nullopt;
+        platform::PlaceResult failure = platform::PlaceResult::Failed;
+        auto staged = platform::PreparedFile::Prepare(idPath, *bytes,
+                                                      platform::FileAccess::OwnerOnly, failure);
+        if (!staged) return std::nullopt;
+        return PreviousId(idPath, std::move(bytes), std::move(staged));
+    }
 
-    bool HasPrevious() const { return m_previous.has_value(); }
-
-    // Puts back what stood there, by a move or else by copying its bytes back; a file the
-    // import brought is removed.
-    bool TakeBack() {
-        if (!m_previous) return platform::RemoveFile(m_idPath);
-        return m_previous->MoveIntoPlace() ||
-               platform::CopyFileContents(m_previous->path(), m_idPath);
+    // Puts back what stood there, in one step or else by writing its bytes over the new file;
+    // a file the import brought where there was none is removed.
+    bool PutBack() {
+        if (!m_bytes) return platform::RemoveFile(m_idPath);
+        return MoveIntoPlace(*m_staged) || platform::WriteWholeFile(m_idPath, *m_bytes);
     }
 
 private:
+    PreviousId(WString idPath, std::optional<std::string> bytes,
+               std::optional<platform::PreparedFile> staged)
+        : m_idPath(std::move(idPath)), m_bytes(std::move(bytes)), m_staged(std::move(staged)) {}
+
     WString m_idPath;
-    std::optional<StagedFile> m_previous;
+    std::optional<std::string> m_bytes;
+    std::optional<platform::PreparedFile> m_staged;
 };
 
 bool PutPairInPlace(const ImportTarget& target, const WString& sourcePath,
@@ -58,15 +71,11 @@ bool PutPairInPlace(const ImportTarget& target, const WString& sourcePath,
     auto certificate =
         StageCopy(certificatePath, target.certPath, platform::FileAccess::UserDefault);
     if (!certificate) return false;
-    // A copy of the ID that the move replaces waits until the certificate has followed it.
-    const bool hadId = FileExists(target.idPath);
-    PlacedId placed(target.idPath,
-                    hadId ? StageCopy(target.idPath, target.idPath, platform::FileAccess::OwnerOnly)
-                          : std::nullopt);
-    if (hadId && !placed.HasPrevious()) return false;
-    if (!id->MoveIntoPlace()) return false;
-    if (certificate->MoveIntoPlace()) return true;
-    placed.TakeBack();
+    std::optional<PreviousId> previous = PreviousId::Of(target.idPath);
+    if (!previous) return false;
+    if (!MoveIntoPlace(*id)) return false;
+    if (MoveIntoPlace(*certificate)) return true;
+    previous->PutBack();
     return false;
 }
 
@@ -97,7 +106,7 @@ std::optional<ImportTarget> PlanImport(const WString& storeFolder, const WString
 
 std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPath,
                                           const WString& password) {
-    auto certificate = TempFile::Make();
+    auto certificate = openSsl.MakeTempFile();
     if (!certificate || openSsl.ExtractCertificate(certificate->path(), idPath, password) == 0) {
         return std::nullopt;
     }

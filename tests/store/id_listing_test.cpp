@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/text.h"
 #include "store/store_folder.h"
@@ -42,7 +43,7 @@ protected:
 
     std::vector<Row> List() {
         std::vector<Row> rows;
-        for (const DigitalIdRow& row : ListDigitalIds(*m_openSsl, m_storeFolder, m_storeFolder)) {
+        for (const DigitalIdRow& row : ListDigitalIds(*m_openSsl, m_storeFolder)) {
             const fs::path id = Utf8(row.idPath);
             EXPECT_EQ(Utf8(row.certPath),
                       (id.parent_path() / "Certs" / id.stem()).string() + ".cer");
@@ -100,7 +101,7 @@ TEST_F(IdListing, AnIdWhoseFileNameIsNoUtf8IsListedAndFound) {
     Id(latin1 + ".pfx");
     Cert("Certs/made.cer", "Caf\xC3\xA9 Owner");
     fs::rename(m_store / "Certs" / "made.cer", m_store / "Certs" / (latin1 + ".cer"));
-    const std::vector<DigitalIdRow> rows = ListDigitalIds(*m_openSsl, m_storeFolder, m_storeFolder);
+    const std::vector<DigitalIdRow> rows = ListDigitalIds(*m_openSsl, m_storeFolder);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(platform::ToNarrow(rows[0].idPath), (m_store / (latin1 + ".pfx")).string());
     EXPECT_EQ(platform::ToNarrow(rows[0].certPath),
@@ -108,13 +109,18 @@ TEST_F(IdListing, AnIdWhoseFileNameIsNoUtf8IsListedAndFound) {
     EXPECT_EQ(Utf8(rows[0].name), "Caf\xC3\xA9 Owner");
 }
 
+// A FIFO or a device in the certificates' place is not handed to the tool, which would wait on
+// it or read it without end.
 TEST_F(IdListing, AnUnreadableCertificateGivesAnEmptyRowInItsPlace) {
-    for (const char* id : {"one.pfx", "two.pfx", "three.pfx"}) Id(id);
+    for (const char* id : {"one.pfx", "two.pfx", "three.pfx", "four.pfx", "five.pfx"}) Id(id);
     Cert("Certs/one.cer", "One");
     test::WriteFile(m_store / "Certs" / "two.cer", "damaged");
     Cert("Certs/three.cer", "Three");
+    ::mkfifo((m_store / "Certs" / "four.cer").c_str(), 0600);
+    fs::create_symlink("/dev/urandom", m_store / "Certs" / "five.cer");
     EXPECT_THAT(List(), testing::UnorderedElementsAre(Row{"one.pfx", "One"}, Row{"two.pfx", ""},
-                                                      Row{"three.pfx", "Three"}));
+                                                      Row{"three.pfx", "Three"},
+                                                      Row{"four.pfx", ""}, Row{"five.pfx", ""}));
     EXPECT_EQ(m_sandbox.TempFiles().size(), 1u);
 }
 
