@@ -18,8 +18,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -158,14 +156,12 @@ protected:
         m_window.UserArrowKey(m_id, dx, dy);
     }
 
-    // The focus shows as a dotted frame just inside the page's outline.
+    // The focus shows as a dotted line just inside the page's outline; the page stays white.
     void paintEvent(QPaintEvent*) override {
         if (!hasFocus()) return;
-        QStylePainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect().adjusted(2, 2, -2, -2);
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
     }
     void focusInEvent(QFocusEvent*) override { update(); }
     void focusOutEvent(QFocusEvent*) override { update(); }
