@@ -76,4 +76,6 @@ bool WriteWholeFile(const WString& path, std::string_view bytes) {
 
 bool RemoveFile(const WString& path) { return ::DeleteFileW(Wide(path)) != 0; }
 
+bool RemoveEmptyFolder(const WString& path) { return ::RemoveDirectoryW(Wide(path)) != 0; }
+
 }  // namespace zyld::platform

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/win32/known_folder.h"
 #include "platform/win32/security.h"
 #include "platform/win32/system.h"
 #include "platform/win32/wide.h"
@@ -18,18 +19,6 @@ constexpr ACCESS_MASK kChangesEntries = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | 
 WString WithoutTrailingSeparators(WString path) {
     while (path.size() > RootLength(path) && EndsWithSeparator(path)) path.pop_back();
     return path;
-}
-
-std::optional<WString> KnownFolder(REFKNOWNFOLDERID id) {
-    PWSTR path = nullptr;
-    const HRESULT result = ::SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &path);
-    std::optional<WString> folder;
-    if (SUCCEEDED(result) && path != nullptr) {
-        folder = WithoutTrailingSeparators(win32::FromWide(path));
-    }
-    ::CoTaskMemFree(path);
-    if (folder && folder->empty()) folder.reset();
-    return folder;
 }
 
 // A real folder (not a junction or a link that could point anywhere) of the user's, into which
@@ -55,7 +44,9 @@ std::optional<WString> SystemTempFolder() {
 
 }  // namespace
 
-std::optional<WString> AppDataFolder() { return KnownFolder(FOLDERID_RoamingAppData); }
+std::optional<WString> AppDataFolder() {
+    return win32::KnownFolder(FOLDERID_RoamingAppData, KF_FLAG_CREATE);
+}
 
 // The temporary folder that TMP, TEMP or the profile name; where that one is shared (such as
 // the Windows folder's), a folder of the user's own under the local application data.
@@ -68,7 +59,7 @@ TempFolderChoice ChooseUserTempFolder() {
         }
         choice.refused.push_back(*temp);
     }
-    if (const auto local = KnownFolder(FOLDERID_LocalAppData)) {
+    if (const auto local = win32::KnownFolder(FOLDERID_LocalAppData, KF_FLAG_CREATE)) {
         WString own = *local;
         AppendSeparator(own);
         own += u"zyldsign-temp";

@@ -3,14 +3,14 @@
 
 #include <cstring>
 
-#include "zyldsign/exports.h"
-#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/scripted/scripted_user.h"
 #include "ui/sign/preview_geometry.h"
 #include "ui/text/string_ids.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign {
 namespace {
@@ -91,6 +91,20 @@ TEST_F(SignDialog, SignModeAsksUntilThePasswordOpensTheId) {
     EXPECT_EQ(user.WaitCursorDepth(), 0);
 }
 
+// A pasted line break would make the tool read another password: the user is told, and asked
+// again.
+TEST_F(SignDialog, APasswordWithALineBreakIsRefusedAndAskedForAgain) {
+    AddId("Jane", u"Jane Doe", u"right one");
+    WChar out[64] = {};
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"right one\nx"); })
+        .AnswerMessage(text::kIdsPasswordUnusable)
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"right one"); });
+    EXPECT_EQ(Sign(1, out, 64), 0);
+    EXPECT_EQ(std::u16string(out), u"right one");
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Exclamation);
+}
+
 TEST_F(SignDialog, CancelledPromptKeepsTheDialogOpenAndCancelWritesNothing) {
     AddId("Jane", u"Jane Doe", u"pw");
     const SignatureSettings before = record;
@@ -122,6 +136,18 @@ TEST_F(SignDialog, SignModeWithAnEmptyStoreCannotBeConfirmed) {
         d.CloseBox();
     });
     EXPECT_EQ(Sign(1), -1);
+}
+
+TEST_F(SignDialog, ViewOnlyWithAnEmptyStoreEndsOnlyByCancel) {
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        EXPECT_TRUE(d.IsEnabled(kit::kIdOk));
+        d.Click(kit::kIdOk);
+        d.PressEnter();
+        EXPECT_TRUE(d.IsOpen());
+        d.CloseBox();
+    });
+    EXPECT_EQ(Sign(0), -1);
+    EXPECT_TRUE(user.Messages().empty());
 }
 
 TEST_F(SignDialog, SettingsModeWritesTheRecordWithoutADigitalId) {
@@ -279,6 +305,10 @@ TEST(SignArguments, AreCheckedBeforeAnythingIsShown) {
 
 TEST(SignWithoutWindows, FailsCleanly) {
     Sandbox sandbox;
+    // No display of any kind, whatever the environment the test was started in.
+    sandbox.UnsetEnv("DISPLAY");
+    sandbox.UnsetEnv("WAYLAND_DISPLAY");
+    sandbox.SetEnv("QT_QPA_PLATFORM", "xcb");
     SignatureSettings record{};
     EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, kTitle, &record, nullptr, 0), -1);
 }

@@ -31,6 +31,8 @@ void PointModuleAt(Sandbox& sandbox) {
     fs::permissions(sandbox.Runtime(), fs::perms::owner_all, fs::perm_options::replace);
     sandbox.SetEnv("HOME", sandbox.Home().string());
     sandbox.SetEnv("XDG_DATA_HOME", sandbox.DataHome().string());
+    // The desktop's settings, such as where documents go, come from the private home.
+    sandbox.UnsetEnv("XDG_CONFIG_HOME");
     sandbox.SetEnv("XDG_RUNTIME_DIR", sandbox.Runtime().string());
     sandbox.SetEnv("TMPDIR", (sandbox.root() / "tmp").string());
     sandbox.SetEnv("ZYLDSIGN_REGISTRY", sandbox.RegistryFile().string());
