@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/owned_names.h"
 #include "platform/paths.h"
 #include "platform/posix/descriptor.h"
 #include "platform/posix/native_path.h"
-#include "platform/owned_names.h"
 #include "platform/posix/unnamed_file.h"
 #include "platform/text.h"
 
@@ -99,25 +99,6 @@ std::optional<OwnedFile> OwnedFile::CreateAt(const WString& path, FileAccess acc
     if (!fd.valid()) return std::nullopt;
     return OwnedFile(path, fd.release());
 }
-
-OwnedFile::OwnedFile(OwnedFile&& other) noexcept
-    : m_path(std::move(other.m_path)), m_handle(other.m_handle) {
-    other.m_path.clear();
-    other.m_handle = -1;
-}
-
-OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
-    if (this != &other) {
-        Release();
-        m_path = std::move(other.m_path);
-        m_handle = other.m_handle;
-        other.m_path.clear();
-        other.m_handle = -1;
-    }
-    return *this;
-}
-
-OwnedFile::~OwnedFile() { Release(); }
 
 void OwnedFile::Release() {
     if (m_handle >= 0) ::close(static_cast<int>(m_handle));

@@ -8,10 +8,10 @@
 
 #include <cerrno>
 
+#include "platform/owned_names.h"
 #include "platform/paths.h"
 #include "platform/posix/descriptor.h"
 #include "platform/posix/native_path.h"
-#include "platform/owned_names.h"
 #include "platform/posix/unnamed_file.h"
 #include "platform/text.h"
 
@@ -83,26 +83,6 @@ PlaceResult NamedResult(bool done) {
 }
 
 }  // namespace
-
-PreparedFile::PreparedFile(Stage stage, WString target, FileAccess access, std::intptr_t handle,
-                           std::optional<OwnedFile> owned, std::string_view pending)
-    : m_stage(stage),
-      m_target(std::move(target)),
-      m_access(access),
-      m_handle(handle),
-      m_owned(std::move(owned)),
-      m_pending(pending) {}
-
-PreparedFile::PreparedFile(PreparedFile&& other) noexcept
-    : m_stage(other.m_stage),
-      m_target(std::move(other.m_target)),
-      m_access(other.m_access),
-      m_handle(other.m_handle),
-      m_owned(std::move(other.m_owned)),
-      m_pending(std::move(other.m_pending)) {
-    other.m_handle = -1;
-    other.m_owned.reset();
-}
 
 PreparedFile::~PreparedFile() {
     if (m_handle >= 0) ::close(static_cast<int>(m_handle));
@@ -206,13 +186,6 @@ PlaceResult PreparedFile::CommitAsOwned(Placement placement) {
     m_handle = -1;
     m_stage = Stage::Owned;
     return Commit(placement);
-}
-
-PlaceResult PlaceFile(const WString& destination, std::string_view bytes, FileAccess access,
-                      Placement placement) {
-    PlaceResult failure = PlaceResult::Failed;
-    auto prepared = PreparedFile::Prepare(destination, bytes, access, failure);
-    return prepared ? prepared->Commit(placement) : failure;
 }
 
 }  // namespace zyld::platform

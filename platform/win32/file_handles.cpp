@@ -34,6 +34,22 @@ Handle OpenRegularFile(const WString& path, DWORD access) {
     return file;
 }
 
+std::optional<WString> FinalPathOf(const WString& path) {
+    const Handle file(::CreateFileW(Wide(path), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    wchar_t final[MAX_PATH * 4];
+    const DWORD length = file.valid()
+                             ? ::GetFinalPathNameByHandleW(file.get(), final, MAX_PATH * 4,
+                                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)
+                             : 0;
+    if (length == 0 || length >= MAX_PATH * 4) return std::nullopt;
+    const WString named = FromWide(final, length);
+    if (named.starts_with(u"\\\\?\\UNC\\")) return u"\\" + named.substr(7);
+    if (named.starts_with(u"\\\\?\\")) return named.substr(4);
+    return named;
+}
+
 std::optional<std::uint64_t> SizeOf(HANDLE file) {
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file, &size) || size.QuadPart < 0) return std::nullopt;

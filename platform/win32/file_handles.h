@@ -18,6 +18,10 @@ Handle OpenRegularFile(const WString& path, DWORD access);
 
 std::optional<std::uint64_t> SizeOf(HANDLE file);
 
+// The path of what the path leads to, links followed, in the usual form ("C:\\a", "\\\\srv\\x");
+// nothing when nothing stands there.
+std::optional<WString> FinalPathOf(const WString& path);
+
 // Writes all bytes from the file's start, cuts what stood beyond them and flushes to disk.
 bool RewriteAndFlush(HANDLE file, std::string_view bytes);
 

@@ -52,25 +52,6 @@ std::optional<OwnedFile> OwnedFile::CreateAt(const WString& path, FileAccess acc
     return OwnedFile(path, reinterpret_cast<std::intptr_t>(file.release()));
 }
 
-OwnedFile::OwnedFile(OwnedFile&& other) noexcept
-    : m_path(std::move(other.m_path)), m_handle(other.m_handle) {
-    other.m_path.clear();
-    other.m_handle = -1;
-}
-
-OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
-    if (this != &other) {
-        Release();
-        m_path = std::move(other.m_path);
-        m_handle = other.m_handle;
-        other.m_path.clear();
-        other.m_handle = -1;
-    }
-    return *this;
-}
-
-OwnedFile::~OwnedFile() { Release(); }
-
 void OwnedFile::Release() {
     if (m_handle != -1) ::CloseHandle(AsHandle(m_handle));
     m_handle = -1;

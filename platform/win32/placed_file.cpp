@@ -47,19 +47,7 @@ std::optional<WString> FollowLinks(const WString& destination) {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         return destination;
     }
-    const Handle link(::CreateFileW(Wide(destination), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    wchar_t target[MAX_PATH * 4];
-    const DWORD length = link.valid()
-                             ? ::GetFinalPathNameByHandleW(link.get(), target, MAX_PATH * 4,
-                                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)
-                             : 0;
-    if (length == 0 || length >= MAX_PATH * 4) return std::nullopt;
-    WString path = win32::FromWide(target, length);
-    if (path.starts_with(u"\\\\?\\UNC\\")) return u"\\" + path.substr(7);
-    if (path.starts_with(u"\\\\?\\")) return path.substr(4);
-    return path;
+    return win32::FinalPathOf(destination);
 }
 
 enum class Standing { Nothing, RegularFile, Other };
@@ -109,26 +97,6 @@ PlaceResult RenameResult() {
 }
 
 }  // namespace
-
-PreparedFile::PreparedFile(Stage stage, WString target, FileAccess access, std::intptr_t handle,
-                           std::optional<OwnedFile> owned, std::string_view pending)
-    : m_stage(stage),
-      m_target(std::move(target)),
-      m_access(access),
-      m_handle(handle),
-      m_owned(std::move(owned)),
-      m_pending(pending) {}
-
-PreparedFile::PreparedFile(PreparedFile&& other) noexcept
-    : m_stage(other.m_stage),
-      m_target(std::move(other.m_target)),
-      m_access(other.m_access),
-      m_handle(other.m_handle),
-      m_owned(std::move(other.m_owned)),
-      m_pending(std::move(other.m_pending)) {
-    other.m_handle = -1;
-    other.m_owned.reset();
-}
 
 PreparedFile::~PreparedFile() {
     if (m_handle != -1) ::CloseHandle(AsHandle(m_handle));
@@ -188,13 +156,6 @@ PlaceResult PreparedFile::Commit(Placement placement) {
                                                            : PlaceResult::Failed;
     }
     return PlaceResult::Failed;
-}
-
-PlaceResult PlaceFile(const WString& destination, std::string_view bytes, FileAccess access,
-                      Placement placement) {
-    PlaceResult failure = PlaceResult::Failed;
-    auto prepared = PreparedFile::Prepare(destination, bytes, access, failure);
-    return prepared ? prepared->Commit(placement) : failure;
 }
 
 }  // namespace zyld::platform

@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "platform/win32/handle.h"
+#include "platform/win32/file_handles.h"
 #include "platform/win32/security.h"
 #include "platform/win32/system.h"
 #include "platform/win32/wide.h"
@@ -50,23 +50,6 @@ std::optional<ProgramDistrust> DistrustOfPath(const WString& program) {
     }
 }
 
-// Where the program's links lead: the file the system opens when it runs the program.
-std::optional<WString> FinalPath(const WString& program) {
-    const win32::Handle file(::CreateFileW(win32::Wide(program), FILE_READ_ATTRIBUTES,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_EXISTING, 0, nullptr));
-    wchar_t path[MAX_PATH * 4];
-    const DWORD length = file.valid()
-                             ? ::GetFinalPathNameByHandleW(file.get(), path, MAX_PATH * 4,
-                                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)
-                             : 0;
-    if (length == 0 || length >= MAX_PATH * 4) return std::nullopt;
-    WString final = win32::FromWide(path, length);
-    if (final.starts_with(u"\\\\?\\UNC\\")) return u"\\" + final.substr(7);
-    if (final.starts_with(u"\\\\?\\")) return final.substr(4);
-    return final;
-}
-
 }  // namespace
 
 std::optional<WString> FindOnSearchPath(WStringView name) {
@@ -89,7 +72,8 @@ std::optional<WString> FindOnSearchPath(WStringView name) {
 std::optional<ProgramDistrust> DistrustOfProgram(const WString& program) {
     if (!IsFile(program)) return ProgramDistrust{Reason::Missing, program};
     if (auto distrust = DistrustOfPath(program)) return distrust;
-    const auto final = FinalPath(program);
+    // Where its links lead: the file the system opens when it runs the program.
+    const auto final = win32::FinalPathOf(program);
     if (!final) return ProgramDistrust{Reason::Missing, program};
     if (*final != program) return DistrustOfPath(*final);
     return std::nullopt;

@@ -24,54 +24,22 @@
 #include <cstring>
 #include <string>
 
+#include "tests/fake_tool/run_rules.h"
+
 extern char** environ;
 
 namespace {
 
-bool HasArgument(int argc, char** argv, const std::string& wanted) {
-    for (int i = 2; i < argc; ++i) {
-        if (wanted == argv[i]) return true;
-    }
-    return false;
-}
-
-// The variable names this run: its first word is the subcommand, every other word an argument
-// the run has.
-bool Is(const char* variable, int argc, char** argv) {
-    const char* value = std::getenv(variable);
-    if (value == nullptr || argc < 2) return false;
-    std::string words(value);
-    std::size_t start = 0;
-    for (bool first = true; start <= words.size(); first = false) {
-        const std::size_t end = std::min(words.find(' ', start), words.size());
-        const std::string word = words.substr(start, end - start);
-        if (first ? word != argv[1] : !word.empty() && !HasArgument(argc, argv, word)) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
+using zyld::fake::Escaped;
+using zyld::fake::Is;
+using zyld::fake::OutputFile;
+using zyld::fake::WriteOutput;
 
 std::string ReadAll(int fd) {
     std::string data;
     char buffer[4096];
     for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) data.append(buffer, got);
     return data;
-}
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 void Record(int argc, char** argv, const std::string& input) {
@@ -109,22 +77,6 @@ void Record(int argc, char** argv, const std::string& input) {
     std::fprintf(out, "cwd %s\n", ::getcwd(cwd, sizeof cwd) ? cwd : "?");
     std::fprintf(out, "stdin %s\nend\n", Escaped(input).c_str());
     std::fclose(out);
-}
-
-const char* OutputFile(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-out") == 0) return argv[i + 1];
-    }
-    return nullptr;
-}
-
-void WriteOutput(int argc, char** argv, const std::string& bytes) {
-    const char* file = OutputFile(argc, argv);
-    if (file == nullptr) return;
-    if (FILE* out = std::fopen(file, "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-    }
 }
 
 void CutOutputToHalf(int argc, char** argv) {
@@ -179,8 +131,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (Is("ZYLD_FAKE_GARBAGE", argc, argv)) {
-        // A SEQUENCE header that promises 256 bytes, followed by 200.
-        WriteOutput(argc, argv, std::string("\x30\x82\x01\x00", 4) + std::string(200, 'g'));
+        WriteOutput(argc, argv, zyld::fake::Garbage());
         return 0;
     }
     const int status = RunRealTool(argv, input);

@@ -92,8 +92,11 @@ void PointModuleAt(Sandbox& sandbox) {
     sandbox.SetEnv("TMP", sandbox.Runtime().string());
     sandbox.SetEnv("TEMP", sandbox.Runtime().string());
     // As on a machine with the tool installed: a module with no host installation registered
-    // finds it on the search path.
-    const fs::path toolFolder = fs::path(RealToolPath()).parent_path();
+    // finds it on the search path. A copy inside the prefix, so that it is trusted wherever the
+    // build tree stands (a folder such as /tmp looks writable by all to a Windows program).
+    const fs::path toolFolder = sandbox.root() / "path";
+    fs::create_directory(toolFolder);
+    fs::copy_file(RealToolPath(), toolFolder / "openssl.exe");
     sandbox.SetEnv("PATH", toolFolder.string() + ";" + GetEnv("PATH").value_or(""));
 }
 
