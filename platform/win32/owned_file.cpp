@@ -85,7 +85,6 @@ void RemoveAbandonedFiles(const WString& folder, WStringView prefix) {
     const HANDLE find = ::FindFirstFileW(Wide(pattern), &found);
     if (find == INVALID_HANDLE_VALUE) return;
     const std::string narrowPrefix = ToUtf8(prefix);
-    const std::wstring user = win32::CurrentUserSid();
     do {
         const WString name = win32::FromWide(found.cFileName);
         const bool plainFile = (found.dwFileAttributes &

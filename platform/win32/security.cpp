@@ -34,10 +34,23 @@ bool IsUserOrAdministrator(const std::wstring& sid, const std::wstring& user) {
     return false;
 }
 
+std::wstring ReadCurrentUserSid() {
+    HANDLE rawToken = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &rawToken)) return {};
+    const Handle token(rawToken);
+    DWORD size = 0;
+    ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    if (size == 0 || !::GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) {
+        return {};
+    }
+    return SidText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
+}
+
 }  // namespace
 
 OwnerOnlyAttributes::OwnerOnlyAttributes() {
-    const std::wstring sid = CurrentUserSid();
+    const std::wstring& sid = CurrentUserSid();
     if (sid.empty()) return;
     // P: protected, nothing inherited; one ACE: full access for the user (OICI: also for what
     // a folder made so will hold).
@@ -56,17 +69,10 @@ OwnerOnlyAttributes::~OwnerOnlyAttributes() {
     if (m_descriptor != nullptr) ::LocalFree(m_descriptor);
 }
 
-std::wstring CurrentUserSid() {
-    HANDLE rawToken = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &rawToken)) return {};
-    const Handle token(rawToken);
-    DWORD size = 0;
-    ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (size == 0 || !::GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) {
-        return {};
-    }
-    return SidText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
+// The process's user, read once: it does not change while the process lives.
+const std::wstring& CurrentUserSid() {
+    static const std::wstring sid = ReadCurrentUserSid();
+    return sid;
 }
 
 std::optional<OthersAccess> AccessOfOthers(const std::wstring& path) {
@@ -78,7 +84,7 @@ std::optional<OthersAccess> AccessOfOthers(const std::wstring& path) {
                                 nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
         return std::nullopt;
     }
-    const std::wstring user = CurrentUserSid();
+    const std::wstring& user = CurrentUserSid();
     OthersAccess access;
     access.ownedByOthers = !IsUserOrAdministrator(SidText(owner), user);
     if (dacl == nullptr) access.rights = GENERIC_ALL | FILE_ALL_ACCESS;

@@ -26,7 +26,7 @@ private:
 };
 
 // The current user's SID in its string form, or empty.
-std::wstring CurrentUserSid();
+const std::wstring& CurrentUserSid();
 
 // What others than the user and the system's administrators may do to a file or folder.
 struct OthersAccess {
