@@ -1,6 +1,6 @@
-#include "zyldsign/exports.h"
 #include "api/frame.h"
 #include "tool/open_ssl.h"
+#include "zyldsign/exports.h"
 
 using zyld::api::IsMissing;
 using zyld::api::OwnedPath;

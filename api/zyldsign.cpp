@@ -1,11 +1,11 @@
 #include <algorithm>
 
 #include "api/app.h"
-#include "zyldsign/exports.h"
 #include "api/frame.h"
-#include "zyldsign/settings_record.h"
 #include "api/ui_scope.h"
 #include "ui/sign/sign_dialog.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 extern "C" int32_t ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHeight,
                             const ZYLD_WCHAR* pszTitle, SignatureSettings* pSettings,

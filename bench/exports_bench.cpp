@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "zyldsign/exports.h"
 #include "bench/timing.h"
 #include "platform/process.h"
 #include "tests/support/sandbox.h"
 #include "tool/open_ssl.h"
+#include "zyldsign/exports.h"
 
 namespace {
 

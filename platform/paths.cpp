@@ -2,9 +2,7 @@
 
 namespace zyld::platform {
 
-bool EndsWithSeparator(WStringView path) {
-    return !path.empty() && path.back() == kPathSeparator;
-}
+bool EndsWithSeparator(WStringView path) { return !path.empty() && path.back() == kPathSeparator; }
 
 void AppendSeparator(WString& path) {
     if (!EndsWithSeparator(path)) path += kPathSeparator;

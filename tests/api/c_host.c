@@ -14,8 +14,9 @@ int main(void) {
     static const ZYLD_WCHAR empty[] = {0};
     static const ZYLD_WCHAR path[] = {'/', 'n', 'o', 'n', 'e', 0};
     int failures = 0;
-    failures += expect("ZYLDCREATE", ZYLDCREATE(NULL, path, NULL, NULL, NULL, NULL, NULL, 1,
-                                                ZYLD_USAGE_DIGITAL_SIGNATURE), -1);
+    failures += expect(
+        "ZYLDCREATE",
+        ZYLDCREATE(NULL, path, NULL, NULL, NULL, NULL, NULL, 1, ZYLD_USAGE_DIGITAL_SIGNATURE), -1);
     failures += expect("ZYLDVALIDATE", ZYLDVALIDATE(path, empty), -1);
     failures += expect("ZYLDEXPORT", ZYLDEXPORT(path, NULL, path), -2);
     failures += expect("ZYLDSIGN", ZYLDSIGN(1, 2100, 2970, path, NULL, NULL, 0), -2);

@@ -3,14 +3,14 @@
 
 #include <cstring>
 
-#include "zyldsign/exports.h"
-#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/scripted/scripted_user.h"
 #include "ui/sign/preview_geometry.h"
 #include "ui/text/string_ids.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign {
 namespace {

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "zyldsign/exports.h"
-#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/scripted/scripted_user.h"
 #include "ui/sign/preview_geometry.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign {
 namespace {

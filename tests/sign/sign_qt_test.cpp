@@ -10,8 +10,6 @@
 #include <QTreeWidget>
 #include <cstring>
 
-#include "zyldsign/exports.h"
-#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/kit/qt_support.h"
 #include "tests/support/certificates.h"
@@ -20,6 +18,8 @@
 #include "ui/kit/qt/application.h"
 #include "ui/kit/qt/dialog_widget.h"
 #include "ui/text/dialog_templates.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign {
 namespace {

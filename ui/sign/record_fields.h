@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "zyldsign/settings_record.h"
 #include "platform/wide_string.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign {
 

@@ -104,7 +104,8 @@ void SetListRows(QTreeWidget& list, const ControlState& control) {
         QTreeWidgetItem* item = list.topLevelItem(i);
         const ListRow& row = control.rows[static_cast<std::size_t>(i)];
         const QStringList texts = RowTexts(row);
-        for (int column = 0; column < std::max(static_cast<int>(texts.size()), item->columnCount()); ++column) {
+        for (int column = 0; column < std::max(static_cast<int>(texts.size()), item->columnCount());
+             ++column) {
             const QString text = texts.value(column);
             if (item->text(column) != text) item->setText(column, text);
         }
