@@ -8,17 +8,19 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh release
 
-# A host installation of the module: the program and the module in bin/, the tool and the
-# default stamps in Security/, registered where the module looks for the host.
-prefix="$PWD/build/host-install"
-cmake --install build/release --prefix "$prefix" >/dev/null
-ln -sfn "$(command -v openssl)" "$prefix/Security/openssl"
-registered_path=$(printf '%s' "$prefix" | sed 's/[\\"]/\\&/g')
+# The module installed as a package installs it, staged under build/host-install: the program,
+# the module and its dialogs, and the host installation (the default stamps and the tool's link
+# in its Security folder), registered where the module looks for the host.
+stage="$PWD/build/host-install"
+rm -rf "$stage"
+DESTDIR="$stage" cmake --install build/release >/dev/null
+host_folder="$stage$(sed -n 's/^"ProgramPath32"="\(.*\)"\r*$/\1/p' "$stage/etc/zyldsign/registry.reg")"
+registered_path=$(printf '%s' "$host_folder" | sed 's/[\\"]/\\&/g')
 printf 'Windows Registry Editor Version 5.00\r\n\r\n%s\r\n"ProgramPath32"="%s"\r\n' \
     '[HKEY_LOCAL_MACHINE\Software\ZYL Technologies\Ostrafel7]' "$registered_path" \
-    >"$prefix/registry.reg"
-export ZYLDSIGN_REGISTRY="${ZYLDSIGN_REGISTRY:-$prefix/registry.reg}"
-host="$prefix/bin/zyldsign"
+    >"$stage/registry.reg"
+export ZYLDSIGN_REGISTRY="${ZYLDSIGN_REGISTRY:-$stage/registry.reg}"
+host="$stage/usr/bin/zyldsign"
 store="${XDG_DATA_HOME:-$HOME/.local/share}/ZYL Technologies/DigitalID"
 name="${ZYLDSIGN_NAME:-$(id -un)}"
 mkdir -p "$store/Certs"

@@ -10,6 +10,8 @@ packages=(
     clang libclang-rt-14-dev
     qt6-base-dev libxkbcommon-dev fonts-ipaexfont-gothic fonts-dejavu-core
     xvfb xdotool
+    qt6-translations-l10n
+    dpkg-dev debootstrap
 )
 
 missing=()

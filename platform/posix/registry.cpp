@@ -8,8 +8,9 @@
 namespace zyld::platform {
 namespace {
 
-// Without ZYLDSIGN_REGISTRY the machine's registry is this export file.
-constexpr const char* kDefaultRegistryFile = "/etc/zyldsign/registry.reg";
+// Without ZYLDSIGN_REGISTRY the machine's registry is the export file that the installation
+// put in place (/etc/zyldsign/registry.reg for an installation in /usr).
+constexpr const char* kDefaultRegistryFile = ZYLD_REGISTRY_FILE;
 
 // An export of one key is a few hundred bytes; a whole hive exported is a few megabytes.
 constexpr std::uint64_t kMaxRegistryFileBytes = 8 << 20;
