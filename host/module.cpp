@@ -53,4 +53,13 @@ Module::Module() : m_handle(::dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCA
 
 Module::~Module() { ::dlclose(m_handle); }
 
+std::string Module::File() const {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<const void*>(create), &info) == 0 || info.dli_fname == nullptr) {
+        return "unknown";
+    }
+    char resolved[PATH_MAX];
+    return ::realpath(info.dli_fname, resolved) != nullptr ? resolved : info.dli_fname;
+}
+
 }  // namespace zyld::host

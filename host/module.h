@@ -17,6 +17,9 @@ public:
     Module& operator=(const Module&) = delete;
     ~Module();
 
+    // The module's file, its links resolved.
+    std::string File() const;
+
     decltype(&ZYLDSIGN) sign;
     decltype(&ZYLDCREATE) create;
     decltype(&ZYLDVALIDATE) validate;

@@ -21,11 +21,13 @@ WString RootName(RegistryRoot root) {
 
 }  // namespace
 
+WString RegistryFile() {
+    return FromNarrow(GetEnvironmentVariable("ZYLDSIGN_REGISTRY").value_or(kDefaultRegistryFile));
+}
+
 std::optional<RegistryValue> ReadRegistryValue(RegistryRoot root, WStringView keyPath,
                                                WStringView valueName) {
-    const std::string file =
-        GetEnvironmentVariable("ZYLDSIGN_REGISTRY").value_or(kDefaultRegistryFile);
-    const auto bytes = ReadWholeFile(FromNarrow(file), kMaxRegistryFileBytes);
+    const auto bytes = ReadWholeFile(RegistryFile(), kMaxRegistryFileBytes);
     if (!bytes) return std::nullopt;
     const WString fullKey = RootName(root) + u"\\" + WString(keyPath);
     return posix::FindExportedValue(posix::DecodeExportFile(*bytes), fullKey, valueName);
