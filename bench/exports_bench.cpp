@@ -29,7 +29,7 @@ void Tool(const fs::path& workFolder, std::vector<std::string> args, bool withPa
     for (const auto& arg : args) argv.push_back(W(arg));
     zyld::platform::ChildRequest request{argv, W(workFolder.string()), 30000, std::nullopt};
     if (withPassword) request.input = std::string(kPassword) + "\n";
-    if (zyld::platform::RunChild(request) != zyld::platform::ChildOutcome::Ended) std::abort();
+    if (zyld::platform::RunChild(request) != zyld::platform::ChildOutcome::Succeeded) std::abort();
 }
 
 struct Comparison {

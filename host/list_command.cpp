@@ -153,7 +153,7 @@ int RunList(const Arguments& args) {
     }
     try {
         const COpenSsl openSsl;
-        const std::vector<DigitalIdRow> rows = ListDigitalIds(openSsl, storeFolder, storeFolder);
+        const std::vector<DigitalIdRow> rows = ListDigitalIds(openSsl, storeFolder);
         if (format == "json") {
             PrintJson(rows);
         } else {

@@ -8,6 +8,9 @@ namespace zyld::platform {
 
 inline constexpr WChar kPathSeparator = u'/';
 
+// What a program may write to when its output is not wanted.
+inline constexpr WStringView kNullDevice = u"/dev/null";
+
 // File name of the certificate tool's program.
 inline constexpr WStringView kToolProgramName = u"openssl";
 
@@ -21,6 +24,9 @@ void AppendSeparator(WString& path);
 
 // The folder part of a path, without its trailing separator; "." for a bare file name.
 WString FolderOf(WStringView path);
+
+// True for a path that names the same file from whatever folder it is used.
+bool IsAbsolutePath(WStringView path);
 
 // The path itself when absolute, else the path taken from the current folder.
 WString AbsolutePath(const WString& path);

@@ -46,7 +46,7 @@ ImportTarget PlanImport(const WString& storeFolder, const WString& sourcePath) {
 
 std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPath,
                                           const WString& password) {
-    auto certificate = TempFile::Make();
+    auto certificate = openSsl.MakeTempFile();
     if (!certificate || openSsl.ExtractCertificate(certificate->path(), idPath, password) == 0) {
         return std::nullopt;
     }
@@ -68,10 +68,10 @@ bool InstallDigitalId(const ImportTarget& target, const WString& sourcePath,
                           ? StageCopy(target.idPath, target.idPath, platform::FileAccess::OwnerOnly)
                           : std::nullopt;
     if (hadId && !previousId) return false;
-    if (!id->MoveIntoPlace()) return false;
-    if (!certificate->MoveIntoPlace()) {
+    if (!MoveIntoPlace(*id)) return false;
+    if (!MoveIntoPlace(*certificate)) {
         if (previousId) {
-            previousId->MoveIntoPlace();
+            MoveIntoPlace(*previousId);
         } else {
             platform::RemoveFile(target.idPath);
         }

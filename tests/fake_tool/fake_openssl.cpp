@@ -1,11 +1,22 @@
 // Stands in for the openssl program in tests. Driven by the environment it inherits:
 //   ZYLD_FAKE_LOG      append a record of this run (arguments, environment, open descriptors,
-//                      blocked and ignored signals, working folder, standard input) to this file
-//   ZYLD_FAKE_HANG     subcommand that never ends
-//   ZYLD_FAKE_FAIL     subcommand that exits at once without output
-//   ZYLD_FAKE_PARTIAL  subcommand that writes a few bytes to its -out file and exits
-// Any other run is handed on to the real tool, with the same arguments and standard input.
+//                      blocked and ignored signals, core limit, working folder, standard input)
+//                      to this file
+//   ZYLD_FAKE_HANG     the run never ends
+//   ZYLD_FAKE_FAIL     the run exits with status 1 at once, without output
+//   ZYLD_FAKE_PARTIAL  the run writes ZYLD_FAKE_BYTES bytes (4 unless set) to its -out file and
+//                      exits with status 0
+//   ZYLD_FAKE_GARBAGE  the run writes bytes that only begin like a DER structure, status 0
+//   ZYLD_FAKE_CUT      the real tool runs, then its -out file is cut to half; status 0
+//   ZYLD_FAKE_KILLED   as CUT, then the run is killed by a signal
+//   ZYLD_FAKE_EXIT     the real tool runs and writes all of its output; status 1
+// Each names the runs it applies to: a subcommand, optionally followed by arguments that the run
+// must also have ("pkcs12 -export"). Any other run is handed on to the real tool, with the same
+// arguments and standard input.
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,9 +28,29 @@ extern char** environ;
 
 namespace {
 
-bool Is(const char* variable, const char* subcommand) {
+bool HasArgument(int argc, char** argv, const std::string& wanted) {
+    for (int i = 2; i < argc; ++i) {
+        if (wanted == argv[i]) return true;
+    }
+    return false;
+}
+
+// The variable names this run: its first word is the subcommand, every other word an argument
+// the run has.
+bool Is(const char* variable, int argc, char** argv) {
     const char* value = std::getenv(variable);
-    return value != nullptr && subcommand != nullptr && std::strcmp(value, subcommand) == 0;
+    if (value == nullptr || argc < 2) return false;
+    std::string words(value);
+    std::size_t start = 0;
+    for (bool first = true; start <= words.size(); first = false) {
+        const std::size_t end = std::min(words.find(' ', start), words.size());
+        const std::string word = words.substr(start, end - start);
+        if (first ? word != argv[1] : !word.empty() && !HasArgument(argc, argv, word)) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 std::string ReadAll(int fd) {
@@ -70,6 +101,9 @@ void Record(int argc, char** argv, const std::string& input) {
         }
         std::fclose(status);
     }
+    struct rlimit core {};
+    ::getrlimit(RLIMIT_CORE, &core);
+    std::fprintf(out, "core %llu\n", static_cast<unsigned long long>(core.rlim_cur));
     char cwd[4096];
     std::fprintf(out, "cwd %s\n", ::getcwd(cwd, sizeof cwd) ? cwd : "?");
     std::fprintf(out, "stdin %s\nend\n", Escaped(input).c_str());
@@ -83,34 +117,77 @@ const char* OutputFile(int argc, char** argv) {
     return nullptr;
 }
 
-}  // namespace
+void WriteOutput(int argc, char** argv, const std::string& bytes) {
+    const char* file = OutputFile(argc, argv);
+    if (file == nullptr) return;
+    if (FILE* out = std::fopen(file, "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+}
 
-int main(int argc, char** argv) {
-    const char* subcommand = argc > 1 ? argv[1] : nullptr;
-    const std::string input = ReadAll(STDIN_FILENO);
-    Record(argc, argv, input);
-    if (Is("ZYLD_FAKE_HANG", subcommand)) {
-        for (;;) ::pause();
-    }
-    if (Is("ZYLD_FAKE_FAIL", subcommand)) return 1;
-    if (Is("ZYLD_FAKE_PARTIAL", subcommand)) {
-        if (const char* file = OutputFile(argc, argv)) {
-            if (FILE* out = std::fopen(file, "wb")) {
-                std::fputs("part", out);
-                std::fclose(out);
-            }
+void CutOutputToHalf(int argc, char** argv) {
+    const char* file = OutputFile(argc, argv);
+    if (file == nullptr) return;
+    if (FILE* in = std::fopen(file, "rb")) {
+        std::string bytes;
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+            bytes.append(buffer, got);
         }
-        return 0;
+        std::fclose(in);
+        ::truncate(file, static_cast<off_t>(bytes.size() / 2));
     }
+}
+
+// Runs the real tool with this run's arguments and standard input; its exit status.
+int RunRealTool(char** argv, const std::string& input) {
     int refeed[2];
     if (::pipe(refeed) != 0) return 1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(refeed[1]);
+        ::dup2(refeed[0], STDIN_FILENO);
+        ::close(refeed[0]);
+        argv[0] = const_cast<char*>(ZYLD_TEST_OPENSSL);
+        ::execv(ZYLD_TEST_OPENSSL, argv);
+        ::_exit(127);
+    }
+    ::close(refeed[0]);
     if (::write(refeed[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
         return 1;
     }
     ::close(refeed[1]);
-    ::dup2(refeed[0], STDIN_FILENO);
-    ::close(refeed[0]);
-    argv[0] = const_cast<char*>(ZYLD_TEST_OPENSSL);
-    ::execv(ZYLD_TEST_OPENSSL, argv);
-    return 127;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string input = ReadAll(STDIN_FILENO);
+    Record(argc, argv, input);
+    if (Is("ZYLD_FAKE_HANG", argc, argv)) {
+        for (;;) ::pause();
+    }
+    if (Is("ZYLD_FAKE_FAIL", argc, argv)) return 1;
+    if (Is("ZYLD_FAKE_PARTIAL", argc, argv)) {
+        const char* bytes = std::getenv("ZYLD_FAKE_BYTES");
+        WriteOutput(argc, argv, std::string(bytes ? std::atoi(bytes) : 4, 'p'));
+        return 0;
+    }
+    if (Is("ZYLD_FAKE_GARBAGE", argc, argv)) {
+        // A SEQUENCE header that promises 256 bytes, followed by 200.
+        WriteOutput(argc, argv, std::string("\x30\x82\x01\x00", 4) + std::string(200, 'g'));
+        return 0;
+    }
+    const int status = RunRealTool(argv, input);
+    if (Is("ZYLD_FAKE_CUT", argc, argv) || Is("ZYLD_FAKE_KILLED", argc, argv)) {
+        CutOutputToHalf(argc, argv);
+        if (Is("ZYLD_FAKE_KILLED", argc, argv)) ::raise(SIGKILL);
+        return 0;
+    }
+    if (Is("ZYLD_FAKE_EXIT", argc, argv)) return 1;
+    return status;
 }

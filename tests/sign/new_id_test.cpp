@@ -310,6 +310,7 @@ TEST_F(NewCommand, AToolDriverThatCannotBePreparedIsReported) {
                       [&](DialogDriver& d) {
                           // No temporary folder: the New dialog's tool driver cannot start.
                           sandbox.SetEnv("XDG_RUNTIME_DIR", notAFolder.string());
+                          sandbox.SetEnv("TMPDIR", notAFolder.string());
                           d.Click(ctl::kNew);
                           EXPECT_TRUE(d.IsOpen());
                           sandbox.SetEnv("XDG_RUNTIME_DIR", runtime);

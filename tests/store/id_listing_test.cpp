@@ -40,7 +40,7 @@ protected:
 
     std::vector<Row> List() {
         std::vector<Row> rows;
-        for (const DigitalIdRow& row : ListDigitalIds(*m_openSsl, m_storeFolder, m_storeFolder)) {
+        for (const DigitalIdRow& row : ListDigitalIds(*m_openSsl, m_storeFolder)) {
             const fs::path id = Utf8(row.idPath);
             EXPECT_EQ(Utf8(row.certPath),
                       (id.parent_path() / "Certs" / id.stem()).string() + ".cer");

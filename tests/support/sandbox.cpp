@@ -128,7 +128,7 @@ bool RunRealTool(const std::vector<std::string>& args, const std::string& input)
     std::vector<WString> argv{W(RealToolPath())};
     for (const auto& arg : args) argv.push_back(W(arg));
     const platform::ChildRequest request{argv, W("/"), 60000, input};
-    return platform::RunChild(request) == platform::ChildOutcome::Ended;
+    return platform::RunChild(request) == platform::ChildOutcome::Succeeded;
 }
 
 std::string RealToolPath() { return ZYLD_TEST_OPENSSL; }

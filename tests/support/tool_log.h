@@ -13,6 +13,7 @@ struct ToolRun {
     std::vector<std::string> env;
     std::vector<int> extraFds;         // descriptors above 2
     std::vector<std::string> signals;  // "SigBlk: ..." and "SigIgn: ..." of the child
+    unsigned long long coreLimit = ~0ULL;  // the largest core file it may dump
     std::string cwd;
     std::string input;
 };

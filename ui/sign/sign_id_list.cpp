@@ -30,7 +30,7 @@ void CVellumoSignDlg::FillIdList() {
     const kit::WaitCursor busy;  // one tool run per digital ID
     m_lstIDs.DeleteAllItems();
     m_arrIDPaths.clear();
-    for (const DigitalIdRow& id : ListDigitalIds(m_openSsl, m_strIDFolder, m_strStoreFolder)) {
+    for (const DigitalIdRow& id : ListDigitalIds(m_openSsl, m_strIDFolder)) {
         const int row = m_lstIDs.InsertItem(m_lstIDs.GetItemCount(), id.name);
         m_lstIDs.SetItemText(row, 1, id.issuer);
         m_lstIDs.SetItemText(row, 2, id.expires);
