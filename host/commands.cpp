@@ -9,7 +9,9 @@
 #include "host/command_line.h"
 #include "host/module.h"
 #include "host/output_file.h"
+#include "host/tool_check.h"
 #include "platform/paths.h"
+#include "platform/placed_file.h"
 #include "platform/text.h"
 #include "store/id_store.h"
 #include "tool/file_limits.h"
@@ -60,6 +62,13 @@ std::u16string Wide(const std::string& text) { return platform::FromUtf8(text); 
 int ModuleFailure(int32_t code) {
     std::cerr << "zyldsign: the module reported an unexpected error (" << code << ")\n";
     return kExitInternal;
+}
+
+// Says why the tool cannot work here; true when it cannot.
+bool ToolUnusable() {
+    const auto problem = ToolWorkProblem();
+    if (problem) std::cerr << "zyldsign: " << *problem << "\n";
+    return problem.has_value();
 }
 
 int Unwritable(const std::string& problem) {
@@ -138,6 +147,13 @@ std::string LoginName() {
     return account != nullptr && account->pw_name != nullptr ? account->pw_name : "";
 }
 
+std::string CreationFailure(int code) {
+    if (code == kPasswordRefused) {
+        return "the password holds a line break, or is longer than the tool reads";
+    }
+    return "the tool failed (code " + std::to_string(code) + ")";
+}
+
 int StandardOutputFailed() {
     std::cerr << "zyldsign: standard output could not be written\n";
     return kExitRefused;
@@ -160,16 +176,21 @@ int RunCreate(const Arguments& args) {
             return kExitRefused;
         }
     }
+    if (ToolUnusable()) return kExitInternal;
     const auto password = AskPassword(*parsed, true);
     if (!password) return kExitUsage;
 
-    Module module;
-    int32_t code = ZYLDCREATE_ERROR;
+    // The check that nothing stands at the path and the placing of the new file are one step,
+    // so that of creates running at once only one makes the file.
+    const bool replace = parsed->Has("--replace") || IsStandardOutput(file);
+    COpenSsl openSsl;
+    int code = kUnexpected;
     const bool written = WriteOutput(file, kMaxIdFileBytes, [&](const WString& path) {
-        code = module.create(path.c_str(), Wide(*password).c_str(), subject->name.c_str(),
-                             subject->country.c_str(), subject->org.c_str(), subject->unit.c_str(),
-                             subject->email.c_str(), subject->strongKey ? 1 : 0, subject->usage);
-        return code == ZYLDCREATE_OK;
+        code = openSsl.CreateSelfSignedID(
+            platform::AbsolutePath(path), Wide(*password), subject->name, subject->country,
+            subject->org, subject->unit, subject->email, subject->strongKey, subject->usage & 7U,
+            replace ? platform::Placement::Replace : platform::Placement::KeepExisting);
+        return code == kCreated;
     });
     if (written) {
         if (IsStandardOutput(file)) return kExitOk;
@@ -177,12 +198,14 @@ int RunCreate(const Arguments& args) {
         SayHowTheStoreListsIt(file);
         return kExitOk;
     }
-    if (code == ZYLDCREATE_OK) return StandardOutputFailed();
-    if (code == ZYLDCREATE_FAILED) {
-        std::cerr << "zyldsign: the digital ID could not be created at " << file << "\n";
-        return kExitRefused;
+    if (code == kCreated) return StandardOutputFailed();
+    if (code == kDestinationExists) {
+        std::cerr << "zyldsign: " << file << " exists; give --replace to replace it\n";
+    } else {
+        std::cerr << "zyldsign: the digital ID could not be created at " << file << ": "
+                  << CreationFailure(code) << "\n";
     }
-    return ModuleFailure(code);
+    return kExitRefused;
 }
 
 int RunNew(const Arguments& args) {
@@ -200,6 +223,7 @@ int RunNew(const Arguments& args) {
                      "set?)\n";
         return kExitInternal;
     }
+    if (ToolUnusable()) return kExitInternal;
     const auto password = AskPassword(*parsed, true);
     if (!password) return kExitUsage;
 
@@ -228,8 +252,8 @@ int RunNew(const Arguments& args) {
         case NewIdOutcome::Status::NotCreated:
             break;
     }
-    std::cerr << "zyldsign: the digital ID could not be created (code " << outcome.failureCode
-              << "); the store is left as it was\n";
+    std::cerr << "zyldsign: the digital ID could not be created: "
+              << CreationFailure(outcome.failureCode) << "; the store is left as it was\n";
     return kExitRefused;
 }
 
@@ -237,6 +261,7 @@ int RunValidate(const Arguments& args) {
     int exitCode = kExitUsage;
     const auto parsed = ParseCommand(args, 1, {}, kValidateHelp, exitCode);
     if (!parsed) return exitCode;
+    if (ToolUnusable()) return kExitInternal;
     const auto password = AskPassword(*parsed, false);
     if (!password) return kExitUsage;
     Module module;
@@ -263,6 +288,7 @@ int RunExport(const Arguments& args) {
     if (!IsStandardOutput(certFile)) {
         if (const auto problem = DestinationProblem(certFile)) return Unwritable(*problem);
     }
+    if (ToolUnusable()) return kExitInternal;
     const auto password = AskPassword(*parsed, false);
     if (!password) return kExitUsage;
     Module module;

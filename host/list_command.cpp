@@ -9,6 +9,7 @@
 #include "host/expiry_time.h"
 #include "host/options.h"
 #include "host/terminal_text.h"
+#include "host/tool_check.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "store/id_store.h"
@@ -153,6 +154,11 @@ int RunList(const Arguments& args) {
     }
     try {
         const COpenSsl openSsl;
+        // Without a usable tool the IDs are still listed, with empty columns.
+        if (openSsl.GetToolProgram().refusal) {
+            std::cerr << "zyldsign: " << ToolWorkProblem().value_or("no usable tool")
+                      << "; names and expiry cannot be read\n";
+        }
         const std::vector<DigitalIdRow> rows = ListDigitalIds(openSsl, storeFolder);
         if (format == "json") {
             PrintJson(rows);
@@ -161,8 +167,7 @@ int RunList(const Arguments& args) {
             PrintTable(rows, storeFolder);
         }
     } catch (const ToolError& failure) {
-        std::cerr << "zyldsign: the certificate tool cannot be prepared: " << failure.what()
-                  << "\n";
+        std::cerr << "zyldsign: " << ToolWorkProblem().value_or(failure.what()) << "\n";
         return kExitInternal;
     }
     return kExitOk;

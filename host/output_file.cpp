@@ -39,7 +39,8 @@ std::optional<std::string> DestinationProblem(const std::string& path) {
 bool WriteOutput(const std::string& operand, std::uint64_t maxBytes,
                  const std::function<bool(const WString& path)>& write) {
     if (!IsStandardOutput(operand)) return write(platform::FromNarrow(operand));
-    const auto staged = TempFile::Make();
+    const auto folder = PrepareTempFolder();
+    const auto staged = folder ? TempFile::MakeIn(*folder) : std::nullopt;
     return staged && write(staged->path()) && CopyToStandardOutput(staged->path(), maxBytes);
 }
 

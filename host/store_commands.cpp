@@ -6,6 +6,7 @@
 
 #include "host/command_line.h"
 #include "host/output_file.h"
+#include "host/tool_check.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "store/id_store.h"
@@ -50,7 +51,7 @@ std::optional<WString> UserStore() {
 }
 
 int ToolUnavailable(const ToolError& failure) {
-    std::cerr << "zyldsign: the certificate tool cannot be prepared: " << failure.what() << "\n";
+    std::cerr << "zyldsign: " << ToolWorkProblem().value_or(failure.what()) << "\n";
     return kExitInternal;
 }
 
@@ -95,6 +96,10 @@ int Import(const ParsedOptions& parsed, const WString& storeFolder) {
         for (const WString& id : target.replaced) std::cerr << " " << Narrow(id);
         std::cerr << "; give --replace to replace it\n";
         return kExitRefused;
+    }
+    if (const auto problem = ToolWorkProblem()) {
+        std::cerr << "zyldsign: " << *problem << "\n";
+        return kExitInternal;
     }
     const auto password = AskPassword(parsed, false);
     if (!password) return kExitUsage;

@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "host/module.h"
+#include "host/tool_check.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "tool/open_ssl.h"
@@ -28,20 +29,6 @@ std::string VersionOfFile(const std::string& file) {
     const std::string name = std::filesystem::path(file).filename().string();
     const auto suffix = name.find(".so.");
     return suffix == std::string::npos ? "unknown" : name.substr(suffix + 4);
-}
-
-// The program a bare name stands for on the search path.
-std::string FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "";
-    for (std::size_t start = 0; start <= folders.size();) {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::string folder = folders.substr(start, end - start);
-        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return "";
 }
 
 // The first line the tool prints for "version", or why there is none. The tool gets five
@@ -96,17 +83,12 @@ int RunVersion() {
     const std::string registry = platform::ToUtf8(platform::RegistryFile());
     std::cout << "registry file: " << registry
               << (std::filesystem::is_regular_file(registry) ? "" : " (missing)") << "\n";
-    try {
+    if (const auto problem = ToolWorkProblem()) {
+        std::cout << "tool: " << *problem << "\n";
+    } else {
         const COpenSsl openSsl;
-        const std::string folder = platform::ToUtf8(openSsl.GetToolFolder());
-        const std::string tool = folder.empty() ? FindOnPath("openssl") : folder + "openssl";
-        if (tool.empty()) {
-            std::cout << "tool: openssl is not on the search path\n";
-        } else {
-            std::cout << "tool: " << tool << " " << ToolVersion(tool) << "\n";
-        }
-    } catch (const ToolError& failure) {
-        std::cout << "tool: the workspace cannot be prepared: " << failure.what() << "\n";
+        const std::string tool = platform::ToUtf8(openSsl.GetToolProgram().path);
+        std::cout << "tool: " << tool << " " << ToolVersion(tool) << "\n";
     }
     return kExitOk;
 }

@@ -192,6 +192,49 @@ DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM= expect 1 "sign without a display" \
     "$host" sign --mode 2 "$root/settings.txt"
 expect_output "result -1"
 expect_output "reason = For the record"
+# Eight creates of one path at once: one makes the file, the others are told it exists, and the
+# file opens with the winner's password.
+race="$root/race.pfx"
+for i in 1 2 3 4 5 6 7 8; do
+    (printf 'pass %s\n' "$i" | "$host" create --password-stdin --name Racer "$race" \
+        >"$root/race$i.out" 2>&1
+     echo $? >"$root/race$i.code") &
+done
+wait
+winners=$(grep -lx 0 "$root"/race?.code | wc -l)
+refused=$(grep -lx 1 "$root"/race?.code | xargs -r -n1 basename | sed 's/code$/out/' |
+    (cd "$root" && xargs -r grep -l "race.pfx exists; give --replace") | wc -l)
+[ "$winners" = 1 ] && [ "$refused" = 7 ] ||
+    { echo "FAIL: concurrent creates: $winners made it, $refused told it exists";
+      cat "$root"/race?.out; failures=$((failures + 1)); }
+winner=$(grep -lx 0 "$root"/race?.code | sed 's/.*race\([0-9]\)\.code/\1/')
+input="pass $winner" expect 0 "the raced file opens with the winner's password" \
+    "$host" validate --password-stdin "$race"
+
+# A tool that others may change is refused, and the program says why; so is a registered
+# folder that is no absolute path.
+install="$root/install"
+mkdir -p "$install/Security"
+ln -s "$(command -v openssl)" "$install/Security/openssl"
+chmod 777 "$install/Security"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\ZYL Technologies\\Ostrafel7]\r\n"ProgramPath32"="%s"\r\n' \
+    "$install" >"$root/open.reg"
+input='secret pass'
+ZYLDSIGN_REGISTRY="$root/open.reg" expect 3 "a tool others may change" \
+    "$host" validate --password-stdin "$race"
+expect_output "the certificate tool is refused: others may change $install/Security"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\ZYL Technologies\\Ostrafel7]\r\n"ProgramPath32"="Host"\r\n' \
+    >"$root/relative.reg"
+ZYLDSIGN_REGISTRY="$root/relative.reg" expect 1 "a relative installation folder" \
+    "$host" validate --password-stdin "$race"
+expect_output 'the registered installation folder "Host" (ProgramPath32) is ignored'
+# No private temporary folder: the folders refused are named.
+mkdir -m 777 "$root/shared-run" "$root/shared-tmp"
+ln -s / "$root/shared-tmp/zyldsign-$(id -u)"
+XDG_RUNTIME_DIR="$root/shared-run" TMPDIR="$root/shared-tmp" expect 3 "no private temporary folder" \
+    "$host" validate --password-stdin "$race"
+expect_output "refused $root/shared-run, $root/shared-tmp/zyldsign-$(id -u)"
+
 ZYLDSIGN_LIBRARY="$root/missing.so" expect 3 "no module" "$host" validate --password-stdin "$id"
 
 [ "$failures" = 0 ] && echo "host program: all checks passed"
