@@ -56,7 +56,8 @@ void BareRuns(const fs::path& store, int count, const fs::path& out) {
                                   u"-inform",
                                   u"DER"};
         const zyld::platform::ChildRequest request{argv, W(store.string()), 30000, std::nullopt};
-        if (zyld::platform::RunChild(request) != zyld::platform::ChildOutcome::Succeeded) std::abort();
+        if (zyld::platform::RunChild(request) != zyld::platform::ChildOutcome::Succeeded)
+            std::abort();
     }
 }
 

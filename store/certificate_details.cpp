@@ -81,9 +81,9 @@ void ReadCertificateDetails(const COpenSsl& openSsl, const WString& certPath, WS
         const auto text = openSsl.MakeTempFile();
         if (!text) return;
         // A run killed at its limit may have left half its output: only a finished run counts.
-        if (!platform::IsSuccess(platform::RunChild({DetailsCommand(openSsl, text->path(), certPath),
-                                                     openSsl.GetRunFolder(), kToolRunLimitMs,
-                                                     std::nullopt}))) {
+        if (!platform::IsSuccess(
+                platform::RunChild({DetailsCommand(openSsl, text->path(), certPath),
+                                    openSsl.GetRunFolder(), kToolRunLimitMs, std::nullopt}))) {
             return;
         }
         ReadDetailsFile(text->path(), subject, issuer, expires);

@@ -76,17 +76,17 @@ int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password
         if (!IsCompletePem(key.path())) throw StepFailure{kKeyRunFailed};
 
         const WString serial = DrawSerialNumber();
-        runStep(ToolCommand({u"req", u"-x509", u"-set_serial", serial, u"-days", u"3650", u"-sha1",
-                             u"-new", u"-key", key.path(), u"-passin", u"stdin", u"-batch",
-                             u"-utf8", u"-config", config.path(), u"-outform", u"pem", u"-out",
-                             certificate.path()}),
-                kCertificateRunFailed, once);
+        runStep(
+            ToolCommand({u"req",        u"-x509",    u"-set_serial", serial,   u"-days",
+                         u"3650",       u"-sha1",    u"-new",        u"-key",  key.path(),
+                         u"-passin",    u"stdin",    u"-batch",      u"-utf8", u"-config",
+                         config.path(), u"-outform", u"pem",         u"-out",  certificate.path()}),
+            kCertificateRunFailed, once);
         if (!IsCompletePem(certificate.path())) throw StepFailure{kCertificateRunFailed};
 
         const TempFile p12 = makeStepFile(kPkcs12RunFailed);
-        runStep(ToolCommand({u"pkcs12", u"-export", u"-out", p12.path(), u"-in",
-                             certificate.path(), u"-inkey", key.path(), u"-passin", u"stdin",
-                             u"-passout", u"stdin"}),
+        runStep(ToolCommand({u"pkcs12", u"-export", u"-out", p12.path(), u"-in", certificate.path(),
+                             u"-inkey", key.path(), u"-passin", u"stdin", u"-passout", u"stdin"}),
                 kPkcs12RunFailed, PasswordLines(password, 2));
         const auto bytes = platform::ReadWholeFile(p12.path(), kMaxIdFileBytes);
         if (!bytes || !IsCompleteDer(*bytes)) throw StepFailure{kPkcs12RunFailed};

@@ -28,7 +28,8 @@ SharedState& Shared() {
 // The name used before when it is in the same folder and still free, else a new one.
 std::optional<platform::OwnedFile> MakeFile(const SharedState& state, const WString& tempFolder) {
     if (!state.name.empty() && platform::FolderOf(state.name) == tempFolder) {
-        if (auto file = platform::OwnedFile::CreateAt(state.name, platform::FileAccess::OwnerOnly)) {
+        if (auto file =
+                platform::OwnedFile::CreateAt(state.name, platform::FileAccess::OwnerOnly)) {
             return file;
         }
     }

@@ -36,7 +36,8 @@ bool IsCompletePem(const WString& path) {
 }
 
 bool IsCompleteDer(std::string_view bytes) {
-    if (bytes.size() < kLeastUsableOutput || static_cast<unsigned char>(bytes[0]) != kAsn1Sequence) {
+    if (bytes.size() < kLeastUsableOutput ||
+        static_cast<unsigned char>(bytes[0]) != kAsn1Sequence) {
         return false;
     }
     const auto first = static_cast<unsigned char>(bytes[1]);

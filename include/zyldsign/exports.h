@@ -34,7 +34,8 @@ struct SignatureSettings;
  * The dialogs and their toolkit are loaded at the first call and kept; a host that never calls
  * ZYLDSIGN never loads them.
  * Returns 0 when closed with OK; -1 when closed any other way, or no window could be shown (no
- * display, or the dialogs or their toolkit cannot be loaded); -2 when pSettings or pszTitle is missing, the page has no size, or on an unexpected error. */
+ * display, or the dialogs or their toolkit cannot be loaded); -2 when pSettings or pszTitle is
+ * missing, the page has no size, or on an unexpected error. */
 #define ZYLDSIGN_OK 0
 #define ZYLDSIGN_NOT_CONFIRMED (-1) /* closed without OK, or no window could be shown */
 #define ZYLDSIGN_REFUSED (-2)       /* a missing argument, or an unexpected error */

@@ -69,7 +69,8 @@ TempFolderChoice ChooseUserTempFolder() {
         }
     };
     // A runtime folder inherited from another user's session (as across su) is not ours.
-    if (auto runtime = AbsoluteVariable("XDG_RUNTIME_DIR")) consider(StripTrailingSlashes(*runtime));
+    if (auto runtime = AbsoluteVariable("XDG_RUNTIME_DIR"))
+        consider(StripTrailingSlashes(*runtime));
     if (!choice.folder) {
         const std::string base = AbsoluteVariable("TMPDIR").value_or("/tmp");
         const std::string folder =

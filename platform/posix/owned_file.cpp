@@ -137,7 +137,7 @@ void OwnedFile::Remove() {
 void RemoveAbandonedFiles(const WString& folder, WStringView prefix) {
     const std::string narrowPrefix = ToNarrow(prefix);
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(posix::NativePath(folder).c_str()),
-                                                   &::closedir);
+                                                  &::closedir);
     if (!dir) return;
     const int folderFd = ::dirfd(dir.get());
     while (const dirent* entry = ::readdir(dir.get())) {

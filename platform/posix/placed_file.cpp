@@ -38,7 +38,8 @@ std::optional<std::string> FollowLinks(std::string path) {
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
         if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
         target.resize(static_cast<std::size_t>(length));
-        if (target.front() != '/') target = posix::NativePath(FolderOf(FromNarrow(path))) + "/" + target;
+        if (target.front() != '/')
+            target = posix::NativePath(FolderOf(FromNarrow(path))) + "/" + target;
         path = target;
     }
     return std::nullopt;
@@ -144,8 +145,8 @@ std::optional<PreparedFile> PreparedFile::Prepare(const WString& destination,
     if (exists && (errno == EACCES || errno == EPERM)) {
         Descriptor inPlace(::open(target->c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (inPlace.valid()) {
-            return PreparedFile(Stage::InPlace, wideTarget, access, inPlace.release(),
-                                std::nullopt, bytes);
+            return PreparedFile(Stage::InPlace, wideTarget, access, inPlace.release(), std::nullopt,
+                                bytes);
         }
     }
     return std::nullopt;

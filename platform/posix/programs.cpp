@@ -73,8 +73,7 @@ std::optional<WString> FindOnSearchPath(WStringView name) {
         const std::size_t end = std::min(searchPath.find(':', start), searchPath.size());
         const std::string folder = searchPath.substr(start, end - start);
         if (!folder.empty() && folder.front() == '/') {
-            const std::string candidate =
-                folder + (folder.back() == '/' ? "" : "/") + program;
+            const std::string candidate = folder + (folder.back() == '/' ? "" : "/") + program;
             struct stat info {};
             if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
                 ::access(candidate.c_str(), X_OK) == 0) {

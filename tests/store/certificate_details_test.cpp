@@ -33,8 +33,7 @@ protected:
         WString subject = u"kept subject";
         WString issuer = u"kept issuer";
         WString expires = u"kept expiry";
-        ReadCertificateDetails(*m_openSsl, W(cert.string()), subject, issuer,
-                               expires);
+        ReadCertificateDetails(*m_openSsl, W(cert.string()), subject, issuer, expires);
         return {Utf8(subject), Utf8(issuer), Utf8(expires)};
     }
 

@@ -11,8 +11,8 @@ struct ToolRun {
     std::string subcommand;
     std::vector<std::string> args;
     std::vector<std::string> env;
-    std::vector<int> extraFds;         // descriptors above 2
-    std::vector<std::string> signals;  // "SigBlk: ..." and "SigIgn: ..." of the child
+    std::vector<int> extraFds;             // descriptors above 2
+    std::vector<std::string> signals;      // "SigBlk: ..." and "SigIgn: ..." of the child
     unsigned long long coreLimit = ~0ULL;  // the largest core file it may dump
     std::string cwd;
     std::string input;

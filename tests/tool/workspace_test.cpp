@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,9 +167,8 @@ TEST(TempFolderChoice, NamesEveryFolderItRefused) {
     EXPECT_THROW(COpenSsl(), ToolError);
     const auto choice = platform::ChooseUserTempFolder();
     EXPECT_FALSE(choice.folder);
-    EXPECT_EQ(choice.refused,
-              (std::vector<WString>{W(sandbox.Runtime().string()),
-                                    W(FallbackFolder(sandbox).string())}));
+    EXPECT_EQ(choice.refused, (std::vector<WString>{W(sandbox.Runtime().string()),
+                                                    W(FallbackFolder(sandbox).string())}));
 }
 
 TEST(TempFiles, AreNewEmptyPrivateAndRemovedWhenTheyGo) {
