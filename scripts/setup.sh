@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev libxkbcommon-dev fonts-ipaexfont-gothic fonts-dejavu-core
     xvfb xdotool
     qt6-translations-l10n
-    dpkg-dev debootstrap
+    clang-format dpkg-dev debootstrap bash-completion
 )
 
 missing=()

@@ -54,33 +54,43 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ArgumentFault{"CreateNullPath",
                       [] { return ZYLDCREATE(nullptr, u"pw", u"n", u"", u"", u"", u"", 1, 0); },
-                      -1},
+                      ZYLDCREATE_FAILED},
         ArgumentFault{"CreateEmptyPath",
-                      [] { return ZYLDCREATE(u"", u"pw", u"n", u"", u"", u"", u"", 1, 0); }, -1},
+                      [] { return ZYLDCREATE(u"", u"pw", u"n", u"", u"", u"", u"", 1, 0); },
+                      ZYLDCREATE_FAILED},
         ArgumentFault{"CreateNullPassword",
                       [] { return ZYLDCREATE(u"/x.pfx", nullptr, u"n", u"", u"", u"", u"", 1, 0); },
-                      -1},
+                      ZYLDCREATE_FAILED},
         ArgumentFault{"CreateEmptyPassword",
                       [] { return ZYLDCREATE(u"/x.pfx", u"", u"n", u"", u"", u"", u"", 1, 0); },
-                      -1},
-        ArgumentFault{"ValidateBothNull", [] { return ZYLDVALIDATE(nullptr, nullptr); }, -2},
-        ArgumentFault{"ValidateEmptyPath", [] { return ZYLDVALIDATE(u"", u"pw"); }, -2},
-        ArgumentFault{"ValidateEmptyPassword", [] { return ZYLDVALIDATE(u"/x.pfx", u""); }, -1},
-        ArgumentFault{"ValidateNullPassword", [] { return ZYLDVALIDATE(u"/x.pfx", nullptr); }, -1},
-        ArgumentFault{"ExportAllEmpty", [] { return ZYLDEXPORT(u"", u"", u""); }, -3},
-        ArgumentFault{"ExportNullCertPath", [] { return ZYLDEXPORT(nullptr, u"/x", u"pw"); }, -3},
-        ArgumentFault{"ExportEmptyIdPath", [] { return ZYLDEXPORT(u"/c", u"", u""); }, -2},
-        ArgumentFault{"ExportNullPassword", [] { return ZYLDEXPORT(u"/c", u"/x", nullptr); }, -1},
-        ArgumentFault{"ExportEmptyPassword", [] { return ZYLDEXPORT(u"/c", u"/x", u""); }, -1}),
+                      ZYLDCREATE_FAILED},
+        ArgumentFault{"ValidateBothNull", [] { return ZYLDVALIDATE(nullptr, nullptr); },
+                      ZYLDVALIDATE_NO_ID_PATH},
+        ArgumentFault{"ValidateEmptyPath", [] { return ZYLDVALIDATE(u"", u"pw"); },
+                      ZYLDVALIDATE_NO_ID_PATH},
+        ArgumentFault{"ValidateEmptyPassword", [] { return ZYLDVALIDATE(u"/x.pfx", u""); },
+                      ZYLDVALIDATE_NO_PASSWORD},
+        ArgumentFault{"ValidateNullPassword", [] { return ZYLDVALIDATE(u"/x.pfx", nullptr); },
+                      ZYLDVALIDATE_NO_PASSWORD},
+        ArgumentFault{"ExportAllEmpty", [] { return ZYLDEXPORT(u"", u"", u""); },
+                      ZYLDEXPORT_NO_CERT_PATH},
+        ArgumentFault{"ExportNullCertPath", [] { return ZYLDEXPORT(nullptr, u"/x", u"pw"); },
+                      ZYLDEXPORT_NO_CERT_PATH},
+        ArgumentFault{"ExportEmptyIdPath", [] { return ZYLDEXPORT(u"/c", u"", u""); },
+                      ZYLDEXPORT_NO_ID_PATH},
+        ArgumentFault{"ExportNullPassword", [] { return ZYLDEXPORT(u"/c", u"/x", nullptr); },
+                      ZYLDEXPORT_NO_PASSWORD},
+        ArgumentFault{"ExportEmptyPassword", [] { return ZYLDEXPORT(u"/c", u"/x", u""); },
+                      ZYLDEXPORT_NO_PASSWORD}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Exports, CreateValidateExportRoundTrip) {
     const auto id = Path("id.pfx");
-    ASSERT_EQ(Create(id), 0);
-    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), kPassword), 1);
-    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), u"wrong"), 0);
+    ASSERT_EQ(Create(id), ZYLDCREATE_OK);
+    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), kPassword), ZYLDVALIDATE_OPENS);
+    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), u"wrong"), ZYLDVALIDATE_REFUSED);
     const auto cert = Path("id.pem");  // DER whatever the extension
-    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), id.c_str(), kPassword), 1);
+    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), id.c_str(), kPassword), ZYLDEXPORT_WRITTEN);
     EXPECT_EQ(test::ReadFile(test::Utf8(cert)), test::CertificateDer(test::Utf8(id), "pa ss"));
     EXPECT_EQ(sandbox.TempFiles().size(), 0u);
 }
@@ -89,7 +99,7 @@ TEST_F(Exports, KeyStrengthOneAloneGives2048Bits) {
     for (const int32_t strength : {1, 2, 0, -1}) {
         const auto id = Path("id.pfx");
         fs::remove(test::Utf8(id));
-        ASSERT_EQ(Create(id, strength), 0);
+        ASSERT_EQ(Create(id, strength), ZYLDCREATE_OK);
         const std::string text = test::CertificateText(test::Utf8(id), "pa ss");
         EXPECT_NE(text.find(strength == 1 ? "(2048 bit)" : "(1024 bit)"), std::string::npos)
             << strength;
@@ -106,7 +116,7 @@ TEST_F(Exports, OnlyTheLowThreeUsageBitsCount) {
     for (const auto& [usage, printed] : usages) {
         const auto id = Path("id.pfx");
         fs::remove(test::Utf8(id));
-        ASSERT_EQ(Create(id, 0, usage), 0);
+        ASSERT_EQ(Create(id, 0, usage), ZYLDCREATE_OK);
         EXPECT_NE(test::CertificateText(test::Utf8(id), "pa ss").find(printed), std::string::npos)
             << usage;
     }
@@ -114,7 +124,8 @@ TEST_F(Exports, OnlyTheLowThreeUsageBitsCount) {
 
 TEST_F(Exports, AnEmptySubjectIsAFailedCreation) {
     const auto id = Path("id.pfx");
-    EXPECT_EQ(ZYLDCREATE(id.c_str(), u"pw", nullptr, nullptr, nullptr, nullptr, nullptr, 1, 0), -1);
+    EXPECT_EQ(ZYLDCREATE(id.c_str(), u"pw", nullptr, nullptr, nullptr, nullptr, nullptr, 1, 0),
+              ZYLDCREATE_FAILED);
     EXPECT_FALSE(fs::exists(test::Utf8(id)));
 }
 
@@ -122,19 +133,20 @@ TEST_F(Exports, AFailedCreationKeepsTheFileThatWasThere) {
     const auto id = Path("id.pfx");
     test::WriteFile(test::Utf8(id), "an older digital ID");
     const std::u16string tooLong(65, u'n');
-    EXPECT_EQ(ZYLDCREATE(id.c_str(), u"pw", tooLong.c_str(), u"", u"", u"", u"", 0, 0), -1);
+    EXPECT_EQ(ZYLDCREATE(id.c_str(), u"pw", tooLong.c_str(), u"", u"", u"", u"", 0, 0),
+              ZYLDCREATE_FAILED);
     EXPECT_EQ(test::ReadFile(test::Utf8(id)), "an older digital ID");
 }
 
 TEST_F(Exports, WrongPasswordOrMissingIdWritesNothing) {
     const auto id = Path("id.pfx");
-    ASSERT_EQ(Create(id), 0);
+    ASSERT_EQ(Create(id), ZYLDCREATE_OK);
     const auto cert = Path("id.cer");
     test::WriteFile(test::Utf8(cert), "kept");
-    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), id.c_str(), u"wrong"), 0);
+    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), id.c_str(), u"wrong"), ZYLDEXPORT_NOT_WRITTEN);
     EXPECT_EQ(test::ReadFile(test::Utf8(cert)), "kept");
-    EXPECT_EQ(ZYLDVALIDATE(Path("missing.pfx").c_str(), u"pw"), 0);
-    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), Path("missing.pfx").c_str(), u"pw"), 0);
+    EXPECT_EQ(ZYLDVALIDATE(Path("missing.pfx").c_str(), u"pw"), ZYLDVALIDATE_REFUSED);
+    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), Path("missing.pfx").c_str(), u"pw"), ZYLDEXPORT_NOT_WRITTEN);
 }
 
 TEST_F(Exports, RelativePathsAreTakenFromTheCurrentFolder) {
@@ -143,8 +155,8 @@ TEST_F(Exports, RelativePathsAreTakenFromTheCurrentFolder) {
     const int32_t created = Create(u"relative.pfx");
     const int32_t exported = ZYLDEXPORT(u"relative.cer", u"relative.pfx", kPassword);
     fs::current_path(previous);
-    EXPECT_EQ(created, 0);
-    EXPECT_EQ(exported, 1);
+    EXPECT_EQ(created, ZYLDCREATE_OK);
+    EXPECT_EQ(exported, ZYLDEXPORT_WRITTEN);
     EXPECT_TRUE(fs::exists(sandbox.root() / "relative.pfx"));
     EXPECT_TRUE(fs::exists(sandbox.root() / "relative.cer"));
 }
@@ -152,9 +164,9 @@ TEST_F(Exports, RelativePathsAreTakenFromTheCurrentFolder) {
 TEST_F(Exports, AWorkspaceThatCannotBePreparedIsAnUnexpectedError) {
     sandbox.UnsetEnv("HOME");
     sandbox.UnsetEnv("XDG_DATA_HOME");
-    EXPECT_EQ(Create(Path("id.pfx")), -2);
-    EXPECT_EQ(ZYLDVALIDATE(Path("id.pfx").c_str(), u"pw"), -3);
-    EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), Path("id.pfx").c_str(), u"pw"), -3);
+    EXPECT_EQ(Create(Path("id.pfx")), ZYLDCREATE_ERROR);
+    EXPECT_EQ(ZYLDVALIDATE(Path("id.pfx").c_str(), u"pw"), ZYLDVALIDATE_ERROR);
+    EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), Path("id.pfx").c_str(), u"pw"), ZYLDEXPORT_ERROR);
 }
 
 }  // namespace
