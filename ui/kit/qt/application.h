@@ -7,7 +7,8 @@ namespace zyld::kit::qt {
 // second time can bring the host down). The process locale is left as it was found. False when
 // no window can be shown: the host has a non-widget application object, or no display or
 // platform plugin is usable (checked first, as the application object aborts the process
-// without one).
+// without one). On an application object of its own, Qt's own texts (standard buttons, the
+// file dialog) follow the module's language at every call.
 bool EnsureApplication();
 
 }  // namespace zyld::kit::qt
