@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up, builds zyldsign and runs its main job with the zyldsign host program:
-# creates a digital ID in the user's store, checks its password, exports its certificate, shows
-# the signature dialog (where there is a display) and lists the store.
+# Sets everything up, builds zyldsign, installs it as its package would (staged) and runs its main
+# job with the installed zyldsign host program: adds a digital ID with its certificate copy to
+# the user's store, checks its password, shows its certificate, shows the signature dialog
+# (where there is a display) and lists the store.
 # The password is asked for at the terminal; it is never built in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,18 +22,7 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n%s\r\n"ProgramPath32"="%s"\r
     >"$stage/registry.reg"
 export ZYLDSIGN_REGISTRY="${ZYLDSIGN_REGISTRY:-$stage/registry.reg}"
 host="$stage/usr/bin/zyldsign"
-store="${XDG_DATA_HOME:-$HOME/.local/share}/ZYL Technologies/DigitalID"
 name="${ZYLDSIGN_NAME:-$(id -un)}"
-mkdir -p "$store/Certs"
-
-# The first free file name of the store's sequence: NAME, NAME01 ... NAME99.
-base="$name"
-for i in $(seq 1 99); do
-    [ -e "$store/$base.pfx" ] || break
-    base=$(printf '%s%02d' "$name" "$i")
-done
-id_file="$store/$base.pfx"
-cert_file="$store/Certs/$base.cer"
 
 if [ ! -t 0 ]; then
     echo "main job: a terminal is needed to ask for the new digital ID's password" >&2
@@ -45,10 +35,16 @@ if [ -z "$password" ] || [ "$password" != "$again" ]; then
     exit 2
 fi
 
-printf '%s\n' "$password" |
-    "$host" create --password-stdin --name "$name" --key-bits 2048 "$id_file"
+# new takes the store's next free file name, NAME, NAME01 ... NAME99, and makes the ID's
+# certificate copy in Certs: "added ID_FILE with its certificate CERT_FILE".
+added=$(printf '%s\n' "$password" | "$host" new --password-stdin --name "$name" --key-bits 2048)
+echo "$added"
+id_file=${added#added }
+id_file=${id_file% with its certificate *}
 printf '%s\n' "$password" | "$host" validate --password-stdin "$id_file"
-printf '%s\n' "$password" | "$host" export --password-stdin "$id_file" "$cert_file"
+# The certificate once more, through standard output, as a host would hand it on.
+printf '%s\n' "$password" | "$host" export --password-stdin "$id_file" - |
+    openssl x509 -inform DER -noout -subject -enddate
 
 # The signature dialog in sign mode over a settings file of the main job's own.
 settings="${XDG_CONFIG_HOME:-$HOME/.config}/zyldsign/main-job.settings"
