@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 }  // namespace zyld::kit::test
 
+// The application object lives as long as the process, and with it the font caches of
+// fontconfig, which it never frees; only that library's own allocations are excused.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
     // No application object here: the module's own is the one that loads the translations.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
