@@ -16,8 +16,12 @@ constexpr std::string_view kCertificateHeader = "-----BEGIN CERTIFICATE-----";
 std::optional<std::string> COpenSsl::PemToDerBytes(const WString& pemPath) {
     const auto content = platform::ReadWholeFile(pemPath, kMaxToolTextBytes);
     if (!content) return std::nullopt;
+    return PemTextToDer(*content);
+}
+
+std::optional<std::string> COpenSsl::PemTextToDer(const std::string& content) {
     // The text ends at its first zero byte.
-    std::string_view text(content->c_str());
+    std::string_view text(content.c_str());
     const auto header = text.find(kCertificateHeader);
     if (header == std::string_view::npos) return std::nullopt;
     text.remove_prefix(header);

@@ -25,20 +25,27 @@ std::optional<std::string> COpenSsl::ExtractCertificateBytes(const WString& idPa
     std::vector<WString> command = ToolCommand(
         {u"pkcs12", u"-in", idPath, u"-out", text->path(), u"-nokeys", u"-passin", u"stdin"});
     const std::string input = PasswordLines(password, 1);
-    const platform::ChildOutcome outcome = RunTool(command, kToolRunLimitMs, input);
-    if (outcome == platform::ChildOutcome::NotStarted ||
-        outcome == platform::ChildOutcome::TimedOut) {
-        return std::nullopt;
-    }
-    if (!platform::IsSuccess(outcome) || !HasToolOutput(text->path())) {
-        // Files written by older tools use ciphers the current tool opens only on request.
-        command.emplace_back(u"-legacy");
-        if (!platform::IsSuccess(RunTool(command, kToolRunLimitMs, input)) ||
-            !HasToolOutput(text->path())) {
+    // The text of a run that succeeded, when it is long enough to be of use.
+    const auto run = [&]() -> std::optional<std::string> {
+        const platform::ChildOutcome outcome = RunTool(command, kToolRunLimitMs, input);
+        if (outcome == platform::ChildOutcome::NotStarted ||
+            outcome == platform::ChildOutcome::TimedOut) {
             return std::nullopt;
         }
+        auto content = platform::IsSuccess(outcome)
+                           ? platform::ReadWholeFile(text->path(), kMaxToolTextBytes)
+                           : std::nullopt;
+        return content && IsUsableOutput(*content) ? content : std::string();
+    };
+    auto content = run();
+    if (!content) return std::nullopt;
+    if (content->empty()) {
+        // Files written by older tools use ciphers the current tool opens only on request.
+        command.emplace_back(u"-legacy");
+        content = run();
+        if (!content || content->empty()) return std::nullopt;
     }
-    return PemToDerBytes(text->path());
+    return PemTextToDer(*content);
 }
 
 int COpenSsl::ExtractCertificate(const WString& certPath, const WString& idPath,

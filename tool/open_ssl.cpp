@@ -52,8 +52,7 @@ COpenSsl::COpenSsl() {
     RemoveAbandonedTempFiles(m_tempFolder);
     RemoveAbandonedStagedFiles(m_workFolder);
 
-    m_randomState.emplace(m_tempFolder);
-    m_randFile = m_randomState->path();
+    m_randFile.emplace(m_tempFolder);
 }
 
 COpenSsl::~COpenSsl() = default;

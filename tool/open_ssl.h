@@ -107,13 +107,14 @@ private:
     std::optional<std::string> ExtractCertificateBytes(const WString& idPath,
                                                        const WString& password);
     std::optional<std::string> PemToDerBytes(const WString& pemPath);
+    std::optional<std::string> PemTextToDer(const std::string& content);
 
     WString m_toolFolder;
     WString m_workFolder;
     WString m_tempFolder;
     ToolProgram m_tool;
-    std::optional<RandomStateUse> m_randomState;
-    WString m_randFile;
+    // The process's random-state file, held while this driver lives.
+    std::optional<RandomStateUse> m_randFile;
 };
 
 // A password as one line of the tool's input; two lines for a run that reads two passwords.

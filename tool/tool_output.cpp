@@ -16,10 +16,7 @@ constexpr unsigned kMostLengthBytes = 4;
 
 }  // namespace
 
-bool HasToolOutput(const WString& path) {
-    const auto size = platform::RegularFileSize(path);
-    return size && *size >= kLeastUsableOutput;
-}
+bool IsUsableOutput(std::string_view bytes) { return bytes.size() >= kLeastUsableOutput; }
 
 bool IsCompletePem(const WString& path) {
     const auto text = platform::ReadWholeFile(path, kMaxToolTextBytes);
@@ -36,8 +33,7 @@ bool IsCompletePem(const WString& path) {
 }
 
 bool IsCompleteDer(std::string_view bytes) {
-    if (bytes.size() < kLeastUsableOutput ||
-        static_cast<unsigned char>(bytes[0]) != kAsn1Sequence) {
+    if (!IsUsableOutput(bytes) || static_cast<unsigned char>(bytes[0]) != kAsn1Sequence) {
         return false;
     }
     const auto first = static_cast<unsigned char>(bytes[1]);

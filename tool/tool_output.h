@@ -10,7 +10,7 @@ namespace zyld {
 // something else, leaves output that these refuse.
 
 // At least the 10 bytes below which no key, certificate or PKCS#12 output is usable.
-bool HasToolOutput(const WString& path);
+bool IsUsableOutput(std::string_view bytes);
 
 // A whole PEM block: a "-----BEGIN label-----" line followed by its "-----END label-----" line.
 bool IsCompletePem(const WString& path);

@@ -10,7 +10,8 @@ namespace zyld::platform::posix {
 // An open file descriptor, closed when it goes.
 class Descriptor {
 public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    Descriptor() = default;
+    explicit Descriptor(int fd) : m_fd(fd) {}
     Descriptor(Descriptor&& other) noexcept : m_fd(other.release()) {}
     Descriptor& operator=(Descriptor&& other) noexcept {
         if (this != &other) {
@@ -36,7 +37,7 @@ public:
     }
 
 private:
-    int m_fd;
+    int m_fd = -1;
 };
 
 // Writes every byte, starting where the descriptor stands.

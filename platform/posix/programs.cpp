@@ -47,8 +47,7 @@ std::optional<ProgramDistrust> DistrustOfFolders(const std::string& path) {
     }
 }
 
-std::optional<ProgramDistrust> DistrustOfPath(const std::string& path) {
-    if (auto folders = DistrustOfFolders(path)) return folders;
+std::optional<ProgramDistrust> DistrustOfFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         ::access(path.c_str(), X_OK) != 0) {
@@ -88,11 +87,13 @@ std::optional<WString> FindOnSearchPath(WStringView name) {
 std::optional<ProgramDistrust> DistrustOfProgram(const WString& program) {
     const std::string path = posix::NativePath(program);
     if (path.empty() || path.front() != '/') return Distrust(Reason::Missing, path);
-    if (auto asWritten = DistrustOfPath(path)) return asWritten;
+    if (auto asWritten = DistrustOfFolders(path)) return asWritten;
     const std::unique_ptr<char, FreeDeleter> resolved(::realpath(path.c_str(), nullptr));
     if (!resolved) return Distrust(Reason::Missing, path);
-    if (path == resolved.get()) return std::nullopt;
-    return DistrustOfPath(resolved.get());
+    if (path != resolved.get()) {
+        if (auto whereItLeads = DistrustOfFolders(resolved.get())) return whereItLeads;
+    }
+    return DistrustOfFile(resolved.get());
 }
 
 }  // namespace zyld::platform

@@ -1,6 +1,7 @@
 #include "zyldsign/exports.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/certificates.h"
@@ -168,6 +169,71 @@ TEST_F(Exports, AWorkspaceThatCannotBePreparedIsAnUnexpectedError) {
     EXPECT_EQ(ZYLDVALIDATE(Path("id.pfx").c_str(), u"pw"), ZYLDVALIDATE_ERROR);
     EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), Path("id.pfx").c_str(), u"pw"), ZYLDEXPORT_ERROR);
 }
+
+// Passwords that the tool would cut or read as another password are refused before any run.
+TEST_F(Exports, APasswordTheToolCannotTakeWholeIsRefused) {
+    const auto id = Path("id.pfx");
+    EXPECT_EQ(ZYLDCREATE(id.c_str(), u"secret\nanything", u"Jane", u"", u"", u"", u"", 0, 0), -1);
+    EXPECT_FALSE(fs::exists(test::Utf8(id)));
+    ASSERT_EQ(ZYLDCREATE(id.c_str(), u"secret", u"Jane", u"", u"", u"", u"", 0, 0), 0);
+    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), u"secret"), 1);
+    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), u"secret\nanything"), 0);
+    EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), id.c_str(), u"secret\nanything"), 0);
+    EXPECT_FALSE(fs::exists(sandbox.root() / "id.cer"));
+}
+
+enum class Where { RegistryFile, IdFile, CertificateOutput };
+
+struct HostileCase {
+    const char* name;
+    Where where;
+    // Puts something that is no regular file at the path.
+    void (*arrange)(const fs::path& path);
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+void Fifo(const fs::path& path) { ::mkfifo(path.c_str(), 0600); }
+void EndlessDevice(const fs::path& path) { fs::create_symlink("/dev/zero", path); }
+void RandomDevice(const fs::path& path) { fs::create_symlink("/dev/urandom", path); }
+
+class HostileFiles : public Exports, public testing::WithParamInterface<HostileCase> {};
+
+// Each call returns at once with the file's usual result: a missing registry key (the tool is
+// then found on the search path), an unreadable digital ID, a certificate not written.
+TEST_P(HostileFiles, AreRefusedWithoutWaitingOrReadingWithoutEnd) {
+    const auto id = Path("id.pfx");
+    ASSERT_EQ(Create(id), 0);
+    const fs::path hostile = sandbox.root() / "hostile";
+    GetParam().arrange(hostile);
+    const auto path = W(hostile.string());
+    switch (GetParam().where) {
+        case Where::RegistryFile:
+            sandbox.SetEnv("ZYLDSIGN_REGISTRY", hostile.string());
+            EXPECT_EQ(ZYLDVALIDATE(id.c_str(), kPassword), 1);
+            break;
+        case Where::IdFile:
+            EXPECT_EQ(ZYLDVALIDATE(path.c_str(), kPassword), 0);
+            EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), path.c_str(), kPassword), 0);
+            break;
+        case Where::CertificateOutput:
+            EXPECT_EQ(ZYLDEXPORT(path.c_str(), id.c_str(), kPassword), 0);
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(hostile)));
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileFiles,
+    testing::Values(HostileCase{"RegistryFifo", Where::RegistryFile, Fifo},
+                    HostileCase{"RegistryEndless", Where::RegistryFile, EndlessDevice},
+                    HostileCase{"IdFifo", Where::IdFile, Fifo},
+                    HostileCase{"IdEndless", Where::IdFile, EndlessDevice},
+                    HostileCase{"IdRandom", Where::IdFile, RandomDevice},
+                    HostileCase{"CertificateOutputFifo", Where::CertificateOutput, Fifo},
+                    HostileCase{"CertificateOutputDevice", Where::CertificateOutput,
+                                EndlessDevice}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zyld

@@ -1,7 +1,7 @@
 // Stands in for the openssl program in tests. Driven by the environment it inherits:
-//   ZYLD_FAKE_LOG      append a record of this run (arguments, environment, open descriptors,
-//                      blocked and ignored signals, core limit, working folder, standard input)
-//                      to this file
+//   ZYLD_FAKE_LOG      append a record of this run (process id, arguments, environment, open
+//                      descriptors, blocked and ignored signals, core limit, working folder,
+//                      standard input) to this file
 //   ZYLD_FAKE_HANG     the run never ends
 //   ZYLD_FAKE_FAIL     the run exits with status 1 at once, without output
 //   ZYLD_FAKE_PARTIAL  the run writes ZYLD_FAKE_BYTES bytes (4 unless set) to its -out file and
@@ -80,6 +80,7 @@ void Record(int argc, char** argv, const std::string& input) {
     FILE* out = std::fopen(log, "a");
     if (out == nullptr) return;
     std::fprintf(out, "run %s\n", argc > 1 ? argv[1] : "");
+    std::fprintf(out, "pid %d\n", static_cast<int>(::getpid()));
     for (int i = 1; i < argc; ++i) std::fprintf(out, "arg %s\n", Escaped(argv[i]).c_str());
     for (char** e = environ; *e != nullptr; ++e) std::fprintf(out, "env %s\n", Escaped(*e).c_str());
     if (DIR* fds = ::opendir("/proc/self/fd")) {

@@ -1,6 +1,7 @@
 #include "store/id_listing.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "store/store_folder.h"
 #include "tests/store/test_certificates.h"
@@ -106,12 +107,20 @@ TEST_F(IdListing, PairsIdsWithTheCertsFolderBesideThemInWalkOrder) {
     EXPECT_EQ(List(), expected);
 }
 
+// A FIFO or a device in the certificates' place is not handed to the tool, which would wait on
+// it or read it without end.
 TEST_F(IdListing, AnUnreadableCertificateGivesAnEmptyRowInItsPlace) {
-    for (const char* id : {"one.pfx", "two.pfx", "three.pfx"}) Id(id);
+    for (const char* id : {"one.pfx", "two.pfx", "three.pfx", "four.pfx", "five.pfx"}) Id(id);
     Cert("Certs/one.cer", "One");
     test::WriteFile(m_store / "Certs" / "two.cer", "damaged");
     Cert("Certs/three.cer", "Three");
-    EXPECT_EQ(List(), InFolder(".", {{"one.pfx", "One"}, {"two.pfx", ""}, {"three.pfx", "Three"}}));
+    ::mkfifo((m_store / "Certs" / "four.cer").c_str(), 0600);
+    fs::create_symlink("/dev/urandom", m_store / "Certs" / "five.cer");
+    EXPECT_EQ(List(), InFolder(".", {{"one.pfx", "One"},
+                                     {"two.pfx", ""},
+                                     {"three.pfx", "Three"},
+                                     {"four.pfx", ""},
+                                     {"five.pfx", ""}}));
     EXPECT_EQ(m_sandbox.TempFiles().size(), 1u);
 }
 

@@ -41,6 +41,8 @@ std::vector<ToolRun> ReadToolLog(const std::filesystem::path& log) {
             runs.back().extraFds.push_back(std::stoi(rest));
         } else if (tag == "signals") {
             runs.back().signals.push_back(rest);
+        } else if (tag == "pid") {
+            runs.back().pid = std::stoi(rest);
         } else if (tag == "core") {
             runs.back().coreLimit = std::stoull(rest);
         } else if (tag == "cwd") {

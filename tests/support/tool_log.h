@@ -9,6 +9,7 @@ namespace zyld::test {
 // One run of the fake tool as it recorded it.
 struct ToolRun {
     std::string subcommand;
+    int pid = 0;
     std::vector<std::string> args;
     std::vector<std::string> env;
     std::vector<int> extraFds;             // descriptors above 2

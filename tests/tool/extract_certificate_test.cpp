@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
@@ -41,6 +42,21 @@ TEST_F(ExtractCertificate, WritesTheToolsOwnDer) {
     EXPECT_EQ(Extract(Out(), Id(), kPassword), 1);
     EXPECT_EQ(test::ReadFile(Out()), test::CertificateDer(Id(), kPassword));
     ExpectNoTemporaryFilesLeft();
+}
+
+// A certificate is meant to be handed out: it is readable as the user's defaults say.
+TEST_F(ExtractCertificate, GivesTheCertificateTheUsersDefaultMode) {
+    for (const auto& [mask, perms] :
+         {std::pair{mode_t{022}, fs::perms::owner_read | fs::perms::owner_write |
+                                     fs::perms::group_read | fs::perms::others_read},
+          std::pair{mode_t{077}, fs::perms::owner_read | fs::perms::owner_write}}) {
+        fs::remove(Out());
+        const mode_t before = ::umask(mask);
+        const int extracted = Extract(Out(), Id(), kPassword);
+        ::umask(before);
+        EXPECT_EQ(extracted, 1);
+        EXPECT_EQ(fs::status(Out()).permissions(), perms) << mask;
+    }
 }
 
 TEST_F(ExtractCertificate, WrongPasswordLeavesTheOutputUntouched) {
