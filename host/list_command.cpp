@@ -68,41 +68,39 @@ void PrintTable(const std::vector<DigitalIdRow>& rows, const WString& storeFolde
     }
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+bool IsHighSurrogate(WChar c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(WChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // A JSON string that reaches a terminal harmless: what would steer it, and unpaired
 // surrogates (file names that are no valid UTF-8), stand escaped.
 std::string JsonString(const WString& value) {
     std::string out = "\"";
-    for (const char32_t c : CodePoints(value)) {
+    WString plain;  // the units since the last escape, written out as UTF-8 together
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const WChar c = value[i];
+        if (IsHighSurrogate(c) && i + 1 < value.size() && IsLowSurrogate(value[i + 1])) {
+            plain += c;
+            plain += value[++i];
+            continue;
+        }
+        const bool escaped =
+            c == u'"' || c == u'\\' || SteersTerminal(c) || IsHighSurrogate(c) || IsLowSurrogate(c);
+        if (!escaped) {
+            plain += c;
+            continue;
+        }
+        out += platform::ToUtf8(plain);
+        plain.clear();
         if (c == u'"' || c == u'\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (SteersTerminal(c) || (c >= 0xD800 && c <= 0xDFFF)) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
-            out += escaped;
         } else {
-            AppendUtf8(out, c);
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(c));
+            out += code;
         }
     }
-    return out + "\"";
+    return out + platform::ToUtf8(plain) + "\"";
 }
 
 // The expiry in ISO 8601 and whether it has passed; both null when the tool's text is no time.

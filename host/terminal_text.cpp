@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -27,17 +28,7 @@ WString FromCodePoints(const std::vector<char32_t>& points) {
     return text;
 }
 
-bool IsUtf8(const char* locale) {
-    return locale != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-}  // namespace
-
-bool SteersTerminal(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
-           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
+// Code points of a UTF-16 text; an unpaired surrogate stands for itself.
 std::vector<char32_t> CodePoints(WStringView text) {
     std::vector<char32_t> points;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -49,6 +40,17 @@ std::vector<char32_t> CodePoints(WStringView text) {
         points.push_back(c);
     }
     return points;
+}
+
+bool IsUtf8(const char* locale) {
+    return locale != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+}  // namespace
+
+bool SteersTerminal(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 TerminalText ForTerminal(WStringView text) {

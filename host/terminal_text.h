@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/wide_string.h"
 
@@ -11,9 +10,6 @@ namespace zyld::host {
 // bidirectional controls (U+200E, U+200F, U+202A-U+202E, U+2066-U+2069) and the line and
 // paragraph separators (U+2028, U+2029).
 bool SteersTerminal(char32_t c);
-
-// Code points of a UTF-16 text; an unpaired surrogate stands for itself.
-std::vector<char32_t> CodePoints(WStringView text);
 
 // A text as a terminal table shows it: UTF-8 in which every character that steers the
 // terminal or that the C library cannot print is U+FFFD, and the columns it takes, measured
