@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The module links no toolkit: a host that only checks passwords never loads Qt, and ZYLDSIGN
-# without the dialogs' private module returns -1 and lets the host go on.
+# without the dialogs' private module, or without Qt, returns -1 and lets the host go on.
 # Usage: dialogs_module_test.sh LIBZYLDSIGN ZYLDSIGN_PROGRAM
 set -uo pipefail
 module="$1" host="$2"
@@ -39,6 +39,19 @@ status=$?
 [ "$status" = 1 ] || fail "sign without the dialogs: exit $status, wanted 1"
 grep -q '^result -1$' <<<"$out" || fail "sign without the dialogs: $out"
 if grep -i 'file=.*libQt6' <<<"$out"; then fail "sign without the dialogs loaded Qt"; fi
+
+# The dialogs' module present but Qt missing: hidden in a mount namespace of this test's own.
+widgets=$(ldd "$(dirname "$module")/zyldsign/zyldsign-dialogs.so" | awk '/libQt6Widgets/ {print $3}')
+if [ "$(id -u)" = 0 ] && [ -n "$widgets" ] && unshare --mount true 2>/dev/null; then
+    out=$(unshare --mount --propagation private sh -c \
+        'mount --bind /dev/null "$(readlink -f "$1")" && shift && exec "$@"' \
+        sh "$widgets" "$host" sign "$root/settings" 2>&1)
+    status=$?
+    [ "$status" = 1 ] || fail "sign without Qt: exit $status, wanted 1: $out"
+    grep -q '^result -1$' <<<"$out" || fail "sign without Qt: $out"
+else
+    echo "note: Qt cannot be hidden here (needs root and mount namespaces); that case is left out"
+fi
 
 [ "$failures" = 0 ] && echo "all passed"
 exit "$failures"
