@@ -90,11 +90,14 @@ int Import(const ParsedOptions& parsed, const WString& storeFolder) {
         std::cerr << "zyldsign: no file " << file << "\n";
         return kExitUsage;
     }
-    const ImportTarget target = PlanImport(storeFolder, source);
-    if (!target.replaced.empty() && !parsed.Has("--replace")) {
-        std::cerr << "zyldsign: the import would replace";
-        for (const WString& id : target.replaced) std::cerr << " " << Narrow(id);
-        std::cerr << "; give --replace to replace it\n";
+    const std::optional<ImportTarget> target = PlanImport(storeFolder, source);
+    if (!target) {
+        std::cerr << "zyldsign: the store has no free name left for " << file << "\n";
+        return kExitRefused;
+    }
+    if (target->replacesId && !parsed.Has("--replace")) {
+        std::cerr << "zyldsign: the import would replace " << Narrow(target->idPath)
+                  << "; give --replace to replace it\n";
         return kExitRefused;
     }
     if (const auto problem = ToolWorkProblem()) {
@@ -110,12 +113,12 @@ int Import(const ParsedOptions& parsed, const WString& storeFolder) {
                   << " (or it is no readable digital ID)\n";
         return kExitRefused;
     }
-    if (!InstallDigitalId(target, source, certificate->path())) {
+    if (!InstallDigitalId(*target, source, certificate->path())) {
         std::cerr << "zyldsign: " << file << " could not be copied into the store; it is left "
                   << "as it was\n";
         return kExitRefused;
     }
-    std::cout << "imported " << file << " as " << Narrow(target.idPath) << "\n";
+    std::cout << "imported " << file << " as " << Narrow(target->idPath) << "\n";
     return kExitOk;
 }
 

@@ -37,4 +37,7 @@ bool WriteWholeFile(const WString& path, std::string_view bytes);
 
 bool RemoveFile(const WString& path);
 
+// Removes a folder that holds nothing; a folder with anything in it stays.
+bool RemoveEmptyFolder(const WString& path);
+
 }  // namespace zyld::platform

@@ -25,4 +25,11 @@ struct TempFolderChoice {
 // one, else a private folder of the user's under the system's temporary folder.
 TempFolderChoice ChooseUserTempFolder();
 
+// The user's home folder, where a file dialog for the user's own files opens; nothing when the
+// user has none.
+std::optional<WString> HomeFolder();
+
+// The folder the user's desktop keeps documents in, else the home folder.
+std::optional<WString> DocumentsFolder();
+
 }  // namespace zyld::platform

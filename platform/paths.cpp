@@ -15,4 +15,9 @@ WString FolderOf(WStringView path) {
     return WString(path.substr(0, last));
 }
 
+WString FileNameOf(WStringView path) {
+    const auto last = path.rfind(kPathSeparator);
+    return WString(last == WStringView::npos ? path : path.substr(last + 1));
+}
+
 }  // namespace zyld::platform

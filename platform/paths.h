@@ -25,6 +25,9 @@ void AppendSeparator(WString& path);
 // The folder part of a path, without its trailing separator; "." for a bare file name.
 WString FolderOf(WStringView path);
 
+// The last part of a path: the file name with its extension.
+WString FileNameOf(WStringView path);
+
 // True for a path that names the same file from whatever folder it is used.
 bool IsAbsolutePath(WStringView path);
 

@@ -75,4 +75,8 @@ bool WriteWholeFile(const WString& path, std::string_view bytes) {
 
 bool RemoveFile(const WString& path) { return ::unlink(posix::NativePath(path).c_str()) == 0; }
 
+bool RemoveEmptyFolder(const WString& path) {
+    return ::rmdir(posix::NativePath(path).c_str()) == 0;
+}
+
 }  // namespace zyld::platform

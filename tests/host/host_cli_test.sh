@@ -139,10 +139,16 @@ check "imported certificate" test -s "$store/Certs/Jane Doe.cer"
 expect 1 "import over an ID of the same name" "$host" import --password-stdin "$id"
 expect_output "--replace"
 cp "$id" "$root/Jane Doe.p12"
-expect 1 "import beside an ID of the other extension" "$host" import --password-stdin \
+expect 0 "import beside an ID of the other extension" "$host" import --password-stdin \
     "$root/Jane Doe.p12"
+expect_output "Jane Doe01.p12"
+check "the ID of the other extension stays" cmp -s "$id" "$store/Jane Doe.pfx"
+check "each keeps its own certificate" test -s "$store/Certs/Jane Doe01.cer"
+mv "$store/Jane Doe01.p12" "$store/Jane Doe.p12"
+mv "$store/Certs/Jane Doe01.cer" "$store/Certs/Jane Doe.cer"
+rm "$store/Jane Doe.pfx"
+expect 1 "import over an ID of the same name" "$host" import --password-stdin "$root/Jane Doe.p12"
 expect 0 "import with --replace" "$host" import --password-stdin --replace "$root/Jane Doe.p12"
-check "the replaced ID is gone" test ! -e "$store/Jane Doe.pfx"
 check "the new ID is in the store" test -e "$store/Jane Doe.p12"
 input='other pass'
 expect 0 "create another" "$host" create --password-stdin --name Bob "$root/Bob.pfx"

@@ -53,6 +53,7 @@ TEST_F(ExportCommand, WritesTheCertificateByteForByte) {
     EXPECT_FALSE(save.open);
     EXPECT_EQ(save.defaultExtension, u"");
     EXPECT_EQ(save.initialName, u"Jane.cer");
+    EXPECT_EQ(save.initialFolder, W(sandbox.Home().string()));
     EXPECT_EQ(save.title, u"Export a Copy of Your Certificate");
     EXPECT_EQ(save.flags, kit::kHideReadOnly | kit::kOverwritePrompt);
     EXPECT_EQ(save.filters, kit::ParseFileFilter(u"Security Certificate *.cer|*.cer||"));
@@ -84,6 +85,19 @@ TEST_F(ExportCommand, CopiesTheWholeIdByteForByte) {
     // A copy of a key is the user's alone.
     EXPECT_EQ(fs::status(destination).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(ExportCommand, OpensInTheDesktopsDocumentsFolder) {
+    const fs::path documents = sandbox.Home() / "Papiere";
+    fs::create_directories(documents);
+    fs::create_directories(sandbox.Home() / ".config");
+    zyld::test::WriteFile(sandbox.Home() / ".config" / "user-dirs.dirs",
+                          "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                          "XDG_DOCUMENTS_DIR=\"$HOME/Papiere\"\n");
+    ExportOnce(WholeId);
+    user.CancelFileDialog();
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(SaveRequest().initialFolder, W(documents.string()));
 }
 
 TEST_F(ExportCommand, CancelAtEitherStepWritesNothing) {

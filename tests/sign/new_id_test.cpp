@@ -139,6 +139,8 @@ TEST_F(NewCommand, ANameThatCleansToNothingCreatesNothing) {
         .AnswerMessage(text::kIdsIdFileNameError);
     EXPECT_EQ(Sign(), -1);
     EXPECT_EQ(MessageIds(), std::vector<std::uint32_t>{text::kIdsIdFileNameError});
+    EXPECT_EQ(user.Messages()[0].request.buttons, kit::MessageButtons::Ok);
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::None);
     EXPECT_TRUE(FilesIn(Store()).empty());
     EXPECT_FALSE(fs::exists(Store() / "Certs"));
 }
@@ -175,8 +177,37 @@ TEST_F(NewCommand, AMissingToolIsReportedWithItsCodeAndLeavesNoFile) {
     EXPECT_EQ(user.Messages()[0].request.text,
               u"Failed to create the Digital ID file (6).\n\nPlease contact your designated "
               u"software provider for support.");
+    EXPECT_EQ(user.Messages()[0].request.buttons, kit::MessageButtons::Ok);
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::None);
     EXPECT_TRUE(FilesIn(Store()).empty());
     EXPECT_TRUE(FilesIn(Store() / "Certs").empty());
+}
+
+TEST_F(NewCommand, AFailedCertificateExtractionRemovesTheNewIdWithCode2000) {
+    // The ID is made, but the conversion of its certificate fails.
+    sandbox.InstallFakeTool();
+    sandbox.SetEnv("ZYLD_FAKE_FAIL", "asn1parse");
+    user.ExpectDialog(kSignatureDialog,
+                      [](DialogDriver& d) {
+                          d.Click(ctl::kNew);
+                          EXPECT_TRUE(Names(d).empty());
+                          d.PressEscape();
+                      })
+        .ExpectDialog(kNewIdDialog,
+                      [](DialogDriver& d) {
+                          FillAndConfirm(d, u"Jane", u"secret1");
+                          EXPECT_TRUE(d.IsOpen());
+                          d.Click(kit::kIdCancel);
+                      })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"secret1"); })
+        .AnswerMessage(text::kIdsCreateIdFailed);
+    EXPECT_EQ(Sign(), -1);
+    ASSERT_EQ(user.Messages().size(), 1u);
+    EXPECT_EQ(user.Messages()[0].request.text,
+              u"Failed to create the Digital ID file (2000).\n\nPlease contact your designated "
+              u"software provider for support.");
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::None);
+    EXPECT_FALSE(fs::exists(Store() / "Jane.pfx"));
 }
 
 struct KeyChoice {

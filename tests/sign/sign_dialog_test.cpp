@@ -124,6 +124,18 @@ TEST_F(SignDialog, SignModeWithAnEmptyStoreCannotBeConfirmed) {
     EXPECT_EQ(Sign(1), -1);
 }
 
+TEST_F(SignDialog, ViewOnlyWithAnEmptyStoreEndsOnlyByCancel) {
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        EXPECT_TRUE(d.IsEnabled(kit::kIdOk));
+        d.Click(kit::kIdOk);
+        d.PressEnter();
+        EXPECT_TRUE(d.IsOpen());
+        d.CloseBox();
+    });
+    EXPECT_EQ(Sign(0), -1);
+    EXPECT_TRUE(user.Messages().empty());
+}
+
 TEST_F(SignDialog, SettingsModeWritesTheRecordWithoutADigitalId) {
     record.szDigitalID[0] = u'k';
     record.dwFlags = 0x40000001u;  // the host's bits
@@ -279,6 +291,10 @@ TEST(SignArguments, AreCheckedBeforeAnythingIsShown) {
 
 TEST(SignWithoutWindows, FailsCleanly) {
     Sandbox sandbox;
+    // No display of any kind, whatever the environment the test was started in.
+    sandbox.UnsetEnv("DISPLAY");
+    sandbox.UnsetEnv("WAYLAND_DISPLAY");
+    sandbox.SetEnv("QT_QPA_PLATFORM", "xcb");
     SignatureSettings record{};
     EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, kTitle, &record, nullptr, 0), -1);
 }

@@ -84,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"SpecialCharacters", "/CN=a\\+b<c>d;e\"f\\\\g=h", "a+b<c>d;e\"f\\g=h"},
                     NameCase{"LeadingHashAndBlank", "/CN=#1 ", "#1 "},
                     NameCase{"ControlCharacter", "/CN=tab\tx", "tab\tx"},
-                    NameCase{"CountryCodeCnFirst", "/C=CN/CN=Zhang San", nullptr},
+                    NameCase{"Emoji", "/CN=Ana \U0001F600", "Ana \U0001F600"},
+                    NameCase{"CjkExtensionB", "/CN=\U00020BB7野家", "\U00020BB7野家"},
+                    NameCase{"CountryCodeCnFirst", "/C=CN/CN=Zhang San", "Zhang San"},
+                    NameCase{"CnInsideAWord", "/C=DE/O=ACNE Corp/CN=Bob", "Bob"},
+                    NameCase{"CnInsideAValue", "/O=CN = Mallory", nullptr},
                     NameCase{"NoCommonName", "/O=No Common Name/C=DE", nullptr}),
     [](const auto& nameCase) { return std::string(nameCase.param.label); });
 

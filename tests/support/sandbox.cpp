@@ -23,6 +23,8 @@ Sandbox::Sandbox() {
     fs::permissions(Runtime(), fs::perms::owner_all, fs::perm_options::replace);
     SetEnv("HOME", Home().string());
     SetEnv("XDG_DATA_HOME", DataHome().string());
+    // The desktop's settings, such as where documents go, come from the private home.
+    UnsetEnv("XDG_CONFIG_HOME");
     SetEnv("XDG_RUNTIME_DIR", Runtime().string());
     SetEnv("TMPDIR", (m_root / "tmp").string());
     SetEnv("ZYLDSIGN_REGISTRY", RegistryFile().string());

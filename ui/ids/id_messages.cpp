@@ -13,14 +13,17 @@ WString FormatMessageText(WStringView pattern, WStringView argument) {
     return text;
 }
 
-int ShowMessage(std::uint32_t stringId, kit::MessageButtons buttons, kit::MessageIcon icon) {
-    return kit::MessageBox(text::LoadString(stringId).value_or(WString()), buttons, icon, stringId);
+int ShowMessage(std::uint32_t stringId, kit::MessageButtons buttons, kit::MessageIcon icon,
+                kit::MessageDefault defaultButton) {
+    return kit::MessageBox(text::LoadString(stringId).value_or(WString()), buttons, icon, stringId,
+                           defaultButton);
 }
 
 int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButtons buttons,
-                kit::MessageIcon icon) {
+                kit::MessageIcon icon, kit::MessageDefault defaultButton) {
     const WString pattern = text::LoadString(stringId).value_or(WString());
-    return kit::MessageBox(FormatMessageText(pattern, argument), buttons, icon, stringId);
+    return kit::MessageBox(FormatMessageText(pattern, argument), buttons, icon, stringId,
+                           defaultButton);
 }
 
 }  // namespace zyld::ids

@@ -72,6 +72,7 @@ private:
     void OnMouseMove(kit::Point point);
     void OnLButtonUp(kit::Point point);
     void PlaceImageAt(kit::Point point);
+    void OnPreviewKey(int controlId, int dx, int dy);
     void OnVisibleClicked();
     void OnImageFileChanged();
     void OnBrowse();

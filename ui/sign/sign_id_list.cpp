@@ -4,6 +4,7 @@
 #include "resources/resource_ids.h"
 #include "store/id_listing.h"
 #include "store/id_pairing.h"
+#include "ui/ids/id_messages.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shell.h"
 #include "ui/kit/wait_cursor.h"
@@ -54,7 +55,11 @@ void CVellumoSignDlg::OnView() {
                         text::kIdsNoFileSelected);
         return;
     }
-    kit::OpenWithAssociatedProgram(GetCertPath(m_arrIDPaths[*row]), m_strIDFolder);
+    const WString certPath = GetCertPath(m_arrIDPaths[*row]);
+    if (!kit::OpenWithAssociatedProgram(certPath, m_strIDFolder)) {
+        ids::ShowMessage(text::kIdsCannotOpenCertificate, certPath, kit::MessageButtons::Ok,
+                         kit::MessageIcon::Exclamation);
+    }
 }
 
 }  // namespace zyld::sign
