@@ -45,6 +45,10 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57371,
      u"Das Zertifikat konnte nicht geöffnet werden: Es wurde kein Programm dafür gefunden.\n\n"
      u"Es liegt unter %s."},
+    {57372,
+     u"Dieses Passwort kann nicht verwendet werden, weil es einen Zeilenumbruch oder ein Zeichen "
+     u"enthält, das das Zertifikatsprogramm nicht empfangen kann.\n\nBitte geben Sie das "
+     u"Passwort in einer Zeile ein."},
 });
 
 }  // namespace

@@ -46,6 +46,9 @@ constexpr auto kStrings = std::to_array<StringEntry>({
      u"its own certificate, this Digital ID has been imported as %s."},
     {57371,
      u"The certificate could not be opened: no program for it was found.\n\nIt is stored at %s."},
+    {57372,
+     u"This password cannot be used, because it contains a line break or a character that the "
+     u"certificate tool cannot receive.\n\nPlease type the password on one line."},
 });
 
 }  // namespace

@@ -39,6 +39,18 @@ protected:
     std::vector<WString> namesAfter;
 };
 
+TEST_F(ImportCommand, APasswordWithALineBreakIsRefusedBeforeTheToolRuns) {
+    const fs::path source = Outside() / "Alice.pfx";
+    MakeIdFile(source, u"Alice", u"right");
+    ImportOnce();
+    user.ChooseFile(W(source.string()));
+    Answer(u"right\nanything");
+    user.AnswerMessage(text::kIdsPasswordUnusable);
+    Answer(u"right");
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(namesAfter, std::vector<WString>{u"Alice"});
+}
+
 TEST_F(ImportCommand, TakesTheIdAfterWrongPasswordsAndCreatesTheCertificateFolder) {
     const fs::path source = Outside() / "Alice.pfx";
     MakeIdFile(source, u"Alice", u"right");

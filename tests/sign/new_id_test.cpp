@@ -122,6 +122,26 @@ TEST_F(NewCommand, AMismatchedConfirmationIsAskedForAgain) {
     EXPECT_EQ(FilesIn(Store()), std::vector<std::string>{"Jane.pfx"});
 }
 
+TEST_F(NewCommand, APasswordWithALineBreakIsRefusedAndTheDialogStaysOpen) {
+    user.ExpectDialog(kSignatureDialog,
+                      [](DialogDriver& d) {
+                          d.Click(ctl::kNew);
+                          d.PressEscape();
+                      })
+        .ExpectDialog(kNewIdDialog,
+                      [](DialogDriver& d) {
+                          FillAndConfirm(d, u"Jane", u"secret1\nx");
+                          EXPECT_TRUE(d.IsOpen());
+                          EXPECT_TRUE(d.IsEnabled(kit::kIdOk));
+                          d.Click(kit::kIdCancel);
+                      })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"secret1\nx"); })
+        .AnswerMessage(text::kIdsPasswordUnusable);
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(MessageIds(), std::vector<std::uint32_t>{text::kIdsPasswordUnusable});
+    EXPECT_TRUE(FilesIn(Store()).empty());
+}
+
 TEST_F(NewCommand, ANameThatCleansToNothingCreatesNothing) {
     user.ExpectDialog(kSignatureDialog,
                       [](DialogDriver& d) {

@@ -91,6 +91,20 @@ TEST_F(SignDialog, SignModeAsksUntilThePasswordOpensTheId) {
     EXPECT_EQ(user.WaitCursorDepth(), 0);
 }
 
+// A pasted line break would make the tool read another password: the user is told, and asked
+// again.
+TEST_F(SignDialog, APasswordWithALineBreakIsRefusedAndAskedForAgain) {
+    AddId("Jane", u"Jane Doe", u"right one");
+    WChar out[64] = {};
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"right one\nx"); })
+        .AnswerMessage(text::kIdsPasswordUnusable)
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"right one"); });
+    EXPECT_EQ(Sign(1, out, 64), 0);
+    EXPECT_EQ(std::u16string(out), u"right one");
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Exclamation);
+}
+
 TEST_F(SignDialog, CancelledPromptKeepsTheDialogOpenAndCancelWritesNothing) {
     AddId("Jane", u"Jane Doe", u"pw");
     const SignatureSettings before = record;

@@ -1,6 +1,8 @@
 #include "ui/ids/id_messages.h"
 
+#include "tool/password_rules.h"
 #include "ui/text/load_string.h"
+#include "ui/text/string_ids.h"
 
 namespace zyld::ids {
 
@@ -24,6 +26,12 @@ int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButton
     const WString pattern = text::LoadString(stringId).value_or(WString());
     return kit::MessageBox(FormatMessageText(pattern, argument), buttons, icon, stringId,
                            defaultButton);
+}
+
+bool AcceptPasswordForTool(const WString& password, int linesRead) {
+    if (ToolTakesPasswordWhole(password, linesRead)) return true;
+    ShowMessage(text::kIdsPasswordUnusable, kit::MessageButtons::Ok, kit::MessageIcon::Exclamation);
+    return false;
 }
 
 }  // namespace zyld::ids

@@ -19,4 +19,8 @@ int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButton
                 kit::MessageIcon icon,
                 kit::MessageDefault defaultButton = kit::MessageDefault::First);
 
+// True when the certificate tool can take the password whole in a run that reads it linesRead
+// times; otherwise tells the user why it cannot be used and returns false.
+bool AcceptPasswordForTool(const WString& password, int linesRead);
+
 }  // namespace zyld::ids

@@ -8,6 +8,7 @@
 #include "resources/resource_ids.h"
 #include "store/file_exists.h"
 #include "store/store_folder.h"
+#include "ui/ids/id_messages.h"
 #include "ui/ids/password_prompt.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/module_context.h"
@@ -195,6 +196,10 @@ bool CVellumoSignDlg::ConfirmPassword(const WString& idPath) {
     ids::CPasswordPrompt prompt;
     prompt.DoModal();
     while (prompt.m_bOK == 1) {
+        if (!ids::AcceptPasswordForTool(prompt.m_strConfirmed, 1)) {
+            prompt.DoModal();
+            continue;
+        }
         const bool opens = [&] {
             const kit::WaitCursor busy;
             return m_openSsl.CheckPassword(idPath, prompt.m_strConfirmed) != 0;

@@ -24,6 +24,7 @@ std::optional<TempFile> ProveImportPassword(COpenSsl& openSsl, const WString& id
         ids::CPasswordPrompt prompt;
         prompt.DoModal();
         if (prompt.m_bOK != 1) return std::nullopt;
+        if (!ids::AcceptPasswordForTool(prompt.m_strConfirmed, 1)) continue;
         std::optional<TempFile> certificate = [&] {
             const kit::WaitCursor busy;
             return ReadIdCertificate(openSsl, idPath, prompt.m_strConfirmed);

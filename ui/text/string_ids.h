@@ -33,6 +33,7 @@ inline constexpr std::uint32_t kIdsDefaultStamp = 57368;
 inline constexpr std::uint32_t kIdsCopyFailed = 57369;
 inline constexpr std::uint32_t kIdsImportedUnderNewName = 57370;
 inline constexpr std::uint32_t kIdsCannotOpenCertificate = 57371;
+inline constexpr std::uint32_t kIdsPasswordUnusable = 57372;
 
 // The ranges that marked lists are filled from (Russian only).
 inline constexpr std::uint32_t kIdsFirstCountry = 141;
