@@ -107,8 +107,12 @@ int RunRealTool(char** argv, const std::string& input) {
         ::_exit(127);
     }
     ::close(refeed[0]);
-    if (::write(refeed[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
-        return 1;
+    // A real run that ends without reading its input (openssl version) is no fault of ours.
+    ::signal(SIGPIPE, SIG_IGN);
+    for (std::size_t done = 0; done < input.size();) {
+        const ssize_t put = ::write(refeed[1], input.data() + done, input.size() - done);
+        if (put <= 0) break;
+        done += static_cast<std::size_t>(put);
     }
     ::close(refeed[1]);
     int status = 0;

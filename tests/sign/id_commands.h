@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "zyldsign/exports.h"
-#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/scripted/scripted_user.h"
 #include "ui/text/string_ids.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign::test {
 

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"CertificateOutputFifo", Where::CertificateOutput, Fifo},
                     HostileCase{"CertificateOutputDevice", Where::CertificateOutput,
                                 EndlessDevice}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace zyld

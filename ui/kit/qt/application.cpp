@@ -9,9 +9,13 @@
 #include <QLibraryInfo>
 #include <QList>
 #include <QString>
+#include <QTranslator>
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <string>
+
+#include "platform/ui_language.h"
 
 namespace zyld::kit::qt {
 namespace {
@@ -119,11 +123,47 @@ QByteArray PlatformListWithFallback(bool& fallbackAppended) {
     return candidates.join(';');
 }
 
+// The name of Qt's translation files for a language of the module; empty for English, Qt's own.
+QString QtLanguageName(std::uint16_t language) {
+    switch (language) {
+        case platform::kLangGerman:
+            return "de";
+        case platform::kLangJapanese:
+            return "ja";
+        case platform::kLangRussian:
+            return "ru";
+        default:
+            return {};
+    }
+}
+
+// Qt's own texts, such as the standard buttons and the whole file dialog, in the module's
+// language, from the translations installed with Qt. The module's own texts come from its
+// string tables. Each call follows the language of its time.
+void UseQtTranslations() {
+    static QTranslator* translator = nullptr;
+    static std::uint16_t current = platform::kLangEnglishUs;
+    const std::uint16_t language = platform::UserInterfaceLanguage();
+    const QString name = QtLanguageName(language);
+    if (language == current || (name.isEmpty() && QtLanguageName(current).isEmpty())) return;
+    if (translator == nullptr) translator = new QTranslator(QCoreApplication::instance());
+    QCoreApplication::removeTranslator(translator);
+    current = language;
+    if (name.isEmpty()) return;
+    if (translator->load("qtbase_" + name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
+}
+
 }  // namespace
 
 bool EnsureApplication() {
+    static bool madeHere = false;
     if (QCoreApplication* existing = QCoreApplication::instance()) {
-        return qobject_cast<QApplication*>(existing) != nullptr;
+        const bool widgets = qobject_cast<QApplication*>(existing) != nullptr;
+        // A host's own application object keeps the translations the host chose.
+        if (widgets && madeHere) UseQtTranslations();
+        return widgets;
     }
     const bool usable = SomePlatformUsable();
     struct CloseProbe {
@@ -153,6 +193,8 @@ bool EnsureApplication() {
         delete application;
         return false;
     }
+    madeHere = true;
+    UseQtTranslations();
     return true;
 }
 

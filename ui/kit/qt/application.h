@@ -9,6 +9,8 @@ namespace zyld::kit::qt {
 // platform plugin is usable. That is checked first, and Qt is also given a platform that cannot
 // fail as its last choice: without one it aborts the process when the display refuses its own
 // connection after the check. An application that fell back to it is dropped again.
+// On an application object of its own, Qt's own texts (standard buttons, the file dialog)
+// follow the module's language at every call.
 bool EnsureApplication();
 
 }  // namespace zyld::kit::qt
