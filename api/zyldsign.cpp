@@ -1,6 +1,8 @@
 #include "api/frame.h"
 #include "api/sign_dialog_run.h"
 #include "zyldsign/exports.h"
+// The record's layout is checked at compile time where the export takes it.
+#include "zyldsign/settings_record.h"
 
 extern "C" int32_t ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHeight,
                             const ZYLD_WCHAR* pszTitle, SignatureSettings* pSettings,

@@ -15,10 +15,11 @@ build=$(cd "$build" && pwd)
 
 harnesses=(decode_name_value details_text bitmap_header registry_export)
 sources=("$root/store/name_value.cpp" "$root/store/details_text.cpp" "$root/platform/text.cpp"
-         "$root/ui/kit/bitmap_header.cpp" "$root/ui/kit/bitmap.cpp" "$root/ui/sign/bitmap_file.cpp"
+         "$root/platform/posix/native_text.cpp" "$root/ui/kit/bitmap_header.cpp"
+         "$root/ui/kit/bitmap.cpp" "$root/ui/sign/bitmap_file.cpp"
          "$root/platform/posix/registry_export.cpp")
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-       -fno-sanitize-recover=undefined -I "$root")
+       -fno-sanitize-recover=undefined -I "$root" -I "$root/platform/posix")
 
 for harness in "${harnesses[@]}"; do
     echo "== building ${harness}_fuzz"
