@@ -2,6 +2,8 @@
 // directly one after another) and prints the ratio of the medians: the module's own overhead.
 // Every round runs every case, so that a slow spell of the machine hits all of them alike.
 // Usage: exports_bench [ROUNDS]
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -24,11 +26,12 @@ namespace fs = zyld::test::fs;
 
 constexpr const char* kPassword = "bench password";
 
-// Runs the real tool as the module does: in its folder, the password lines on stdin.
-void Tool(const fs::path& workFolder, std::vector<std::string> args, int passwordLines = 0) {
+// Runs the real tool as the module does: in its folder, the password lines (or a text) on stdin.
+void Tool(const fs::path& workFolder, std::vector<std::string> args, int passwordLines = 0,
+          std::optional<std::string> text = std::nullopt) {
     std::vector<WString> argv{W(zyld::test::RealToolPath())};
     for (const auto& arg : args) argv.push_back(W(arg));
-    zyld::platform::ChildRequest request{argv, W(workFolder.string()), 30000, std::nullopt};
+    zyld::platform::ChildRequest request{argv, W(workFolder.string()), 30000, std::move(text)};
     if (passwordLines > 0) {
         request.input = std::string();
         for (int i = 0; i < passwordLines; ++i) *request.input += std::string(kPassword) + "\n";
@@ -44,13 +47,37 @@ struct Comparison {
 
 }  // namespace
 
+// A session's runtime folder is a tmpfs (as /run/user/<uid> is), where the temporary files of the
+// module and the outputs of the bare runs go alike; the shared-memory folder is one.
+class SessionRuntimeFolder {
+public:
+    explicit SessionRuntimeFolder(zyld::test::Sandbox& sandbox) {
+        std::string pattern = "/dev/shm/zyldbench-XXXXXX";
+        if (fs::is_directory("/dev/shm") && ::mkdtemp(pattern.data()) != nullptr) {
+            m_folder = pattern;
+            sandbox.SetEnv("XDG_RUNTIME_DIR", m_folder.string());
+        }
+    }
+    SessionRuntimeFolder(const SessionRuntimeFolder&) = delete;
+    SessionRuntimeFolder& operator=(const SessionRuntimeFolder&) = delete;
+    ~SessionRuntimeFolder() {
+        std::error_code ignored;
+        if (!m_folder.empty()) fs::remove_all(m_folder, ignored);
+    }
+
+private:
+    fs::path m_folder;
+};
+
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     zyld::test::Sandbox sandbox;
+    const SessionRuntimeFolder runtime(sandbox);
     sandbox.InstallRealTool();
-    const fs::path work = sandbox.TempFolder();
+    const fs::path work =
+        zyld::test::fs::path(std::getenv("XDG_RUNTIME_DIR")) / "ZYL Technologies" / "Ostrafel7";
     fs::create_directories(work);
-    const fs::path scratch = sandbox.root() / "scratch";
+    const fs::path scratch = work / "bare";
     fs::create_directories(scratch);
     const auto file = [&](const char* name) { return (scratch / name).string(); };
     const WString id = W(file("id.pfx"));
@@ -63,22 +90,21 @@ int main(int argc, char** argv) {
     zyld::COpenSsl().WriteRequestConfig(W(file("req.cnf")), u"Bench", u"US", u"", u"", u"", 0);
 
     // What validation and export both run: the certificate out of the ID, then into DER. The
-    // conversion reads the text from its certificate header on, as the module hands it over.
+    // conversion reads the text from its certificate header on, on standard input, as the module
+    // hands it over.
     const auto barePkcs12 = [&] {
         Tool(
             work,
             {"pkcs12", "-in", file("id.pfx"), "-out", file("t.pem"), "-nokeys", "-passin", "stdin"},
             1);
     };
+    barePkcs12();
+    const std::string text = zyld::test::ReadFile(file("t.pem"));
+    const std::string certificateText = text.substr(text.find("-----BEGIN CERTIFICATE"));
     const auto bareExtract = [&](const char* der) {
         barePkcs12();
-        Tool(work, {"asn1parse", "-inform", "PEM", "-in", file("cut.pem"), "-out", file(der)});
+        Tool(work, {"asn1parse", "-inform", "PEM", "-out", file(der)}, 0, certificateText);
     };
-    barePkcs12();
-    {
-        const std::string text = zyld::test::ReadFile(file("t.pem"));
-        zyld::test::WriteFile(file("cut.pem"), text.substr(text.find("-----BEGIN CERTIFICATE")));
-    }
     const std::vector<Comparison> comparisons{
         {"ZYLDCREATE",
          [&] {
