@@ -27,11 +27,12 @@ namespace fs = zyld::test::fs;
 
 constexpr const char* kPassword = "bench password";
 
-// Runs the real tool as the module does: in its folder, the password lines on stdin.
-void Tool(const fs::path& workFolder, std::vector<std::string> args, int passwordLines = 0) {
+// Runs the real tool as the module does: in its folder, the password lines (or a text) on stdin.
+void Tool(const fs::path& workFolder, std::vector<std::string> args, int passwordLines = 0,
+          std::optional<std::string> text = std::nullopt) {
     std::vector<WString> argv{W(zyld::test::RealToolPath())};
     for (const auto& arg : args) argv.push_back(W(arg));
-    zyld::platform::ChildRequest request{argv, W(workFolder.string()), 30000, std::nullopt};
+    zyld::platform::ChildRequest request{argv, W(workFolder.string()), 30000, std::move(text)};
     if (passwordLines > 0) {
         request.input = std::string();
         for (int i = 0; i < passwordLines; ++i) *request.input += std::string(kPassword) + "\n";
@@ -50,10 +51,11 @@ struct Comparison {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     zyld::test::Sandbox sandbox;
+    // The module's temporary files and the outputs of the bare runs go to one folder alike.
+    const fs::path work = sandbox.UseSessionTempFolder();
     sandbox.InstallRealTool();
-    const fs::path work = sandbox.TempFolder();
     fs::create_directories(work);
-    const fs::path scratch = sandbox.root() / "scratch";
+    const fs::path scratch = work / "bare";
     fs::create_directories(scratch);
     const auto file = [&](const char* name) { return (scratch / name).string(); };
     const HostString id = H(file("id.pfx"));
@@ -67,22 +69,21 @@ int main(int argc, char** argv) {
     zyld::COpenSsl().WriteRequestConfig(W(file("req.cnf")), u"Bench", u"US", u"", u"", u"", 0);
 
     // What validation and export both run: the certificate out of the ID, then into DER. The
-    // conversion reads the text from its certificate header on, as the module hands it over.
+    // conversion reads the text from its certificate header on, on standard input, as the module
+    // hands it over.
     const auto barePkcs12 = [&] {
         Tool(
             work,
             {"pkcs12", "-in", file("id.pfx"), "-out", file("t.pem"), "-nokeys", "-passin", "stdin"},
             1);
     };
+    barePkcs12();
+    const std::string text = zyld::test::ReadFile(file("t.pem"));
+    const std::string certificateText = text.substr(text.find("-----BEGIN CERTIFICATE"));
     const auto bareExtract = [&](const char* der) {
         barePkcs12();
-        Tool(work, {"asn1parse", "-inform", "PEM", "-in", file("cut.pem"), "-out", file(der)});
+        Tool(work, {"asn1parse", "-inform", "PEM", "-out", file(der)}, 0, certificateText);
     };
-    barePkcs12();
-    {
-        const std::string text = zyld::test::ReadFile(file("t.pem"));
-        zyld::test::WriteFile(file("cut.pem"), text.substr(text.find("-----BEGIN CERTIFICATE")));
-    }
     const std::vector<Comparison> comparisons{
         {"ZYLDCREATE",
          [&] {

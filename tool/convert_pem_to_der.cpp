@@ -26,13 +26,13 @@ std::optional<std::string> COpenSsl::PemTextToDer(const std::string& content) {
     if (header == std::string_view::npos) return std::nullopt;
     text.remove_prefix(header);
 
-    const auto pem = MakeTempFile();
-    if (!pem || !platform::WriteWholeFile(pem->path(), text)) return std::nullopt;
+    // The text reaches the tool on its standard input, which no password needs here.
     const auto der = MakeTempFile();
     if (!der) return std::nullopt;
-    const auto command =
-        ToolCommand({u"asn1parse", u"-inform", u"PEM", u"-in", pem->path(), u"-out", der->path()});
-    if (!platform::IsSuccess(RunTool(command, kToolRunLimitMs))) return std::nullopt;
+    const auto command = ToolCommand({u"asn1parse", u"-inform", u"PEM", u"-out", der->path()});
+    if (!platform::IsSuccess(RunTool(command, kToolRunLimitMs, std::string(text)))) {
+        return std::nullopt;
+    }
     auto bytes = platform::ReadWholeFile(der->path(), kMaxCertificateBytes);
     if (!bytes || !IsCompleteDer(*bytes)) return std::nullopt;
     return bytes;

@@ -14,7 +14,6 @@
 #include "platform/paths.h"
 #include "platform/posix/descriptor.h"
 #include "platform/posix/native_path.h"
-#include "platform/posix/unnamed_file.h"
 #include "platform/text.h"
 
 namespace zyld::platform {
@@ -32,9 +31,9 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Where unnamed files cannot be had: the named file is created, then marked, then checked to
-// be still the one under its name (a cleaner may have taken it in between).
-Descriptor CreateNamedAndMark(const std::string& path, mode_t mode, int& error) {
+// The file is created under its name, then marked, then checked to be still the one under that
+// name: a cleaner that took it in between (finding it unmarked) makes us try another name.
+Descriptor CreateMarked(const std::string& path, mode_t mode, int& error) {
     Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!fd.valid()) {
         error = errno;
@@ -44,34 +43,10 @@ Descriptor CreateNamedAndMark(const std::string& path, mode_t mode, int& error) 
     struct stat named {};
     if (!Mark(fd.get()) || ::fstat(fd.get(), &own) != 0 || ::lstat(path.c_str(), &named) != 0 ||
         !SameFile(own, named)) {
-        error = EEXIST;  // lost to a cleaner: try another name
+        error = EEXIST;
         return {};
     }
     return fd;
-}
-
-// The file is made unnamed, marked, and only then given its name, so that no one ever sees it
-// unmarked.
-Descriptor CreateMarked(const std::string& path, mode_t mode, int& error) {
-    const std::string folder = path.substr(0, std::max<std::size_t>(path.rfind('/'), 1));
-    Descriptor unnamed = posix::OpenUnnamedFile(folder, mode);
-    if (!unnamed.valid()) {
-        if (!posix::UnnamedFilesUnsupported(errno)) {
-            error = errno;
-            return {};
-        }
-        return CreateNamedAndMark(path, mode, error);
-    }
-    if (!Mark(unnamed.get())) {
-        error = errno;
-        return {};
-    }
-    if (!posix::GiveName(unnamed.get(), path)) {
-        error = errno;
-        if (error == EEXIST || !posix::NamingUnsupported(error)) return {};
-        return CreateNamedAndMark(path, mode, error);
-    }
-    return unnamed;
 }
 
 mode_t ModeFor(FileAccess access) { return access == FileAccess::OwnerOnly ? 0600 : 0666; }

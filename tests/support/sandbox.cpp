@@ -56,6 +56,8 @@ void Sandbox::RegisterValues(const std::map<std::string, std::string>& values) {
 
 void Sandbox::WriteRegistry(const std::string& text) { WriteFile(RegistryFile(), text); }
 
+fs::path Sandbox::UseSessionTempFolder() { return system::UseSessionTempFolder(*this); }
+
 void Sandbox::HideApplicationData() { system::HideApplicationData(*this); }
 
 void Sandbox::Remember(const char* name) {

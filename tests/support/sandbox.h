@@ -43,6 +43,10 @@ public:
     void RegisterValues(const std::map<std::string, std::string>& values);
     void WriteRegistry(const std::string& text);
 
+    // Gives the module the temporary folder of a session where the platform keeps it in memory
+    // (a tmpfs, as /run/user/<uid> is); returns the module's temporary folder.
+    fs::path UseSessionTempFolder();
+
     // Makes the user's application-data folder impossible to find or make.
     void HideApplicationData();
 

@@ -188,14 +188,19 @@ TEST_F(ToolRuns, PasswordsTravelOnlyOnStandardInput) {
     const std::string line = std::string(kPassword) + "\n";
     const std::vector<std::string> inputs{line, line, line + line, line, line, "", line, ""};
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        EXPECT_EQ(runs[i].input, inputs[i]) << i << " " << runs[i].subcommand;
+        if (runs[i].subcommand == "asn1parse") {
+            // The conversion reads the certificate's text there, from its header on.
+            EXPECT_EQ(runs[i].input.rfind("-----BEGIN CERTIFICATE-----", 0), 0u) << i;
+            EXPECT_EQ(runs[i].input.find(kPassword), std::string::npos) << i;
+        } else {
+            EXPECT_EQ(runs[i].input, inputs[i]) << i << " " << runs[i].subcommand;
+        }
         EXPECT_TRUE(runs[i].extraFds.empty()) << runs[i].subcommand;
         EXPECT_EQ(runs[i].cwd, sandbox.TempFolder().string()) << runs[i].subcommand;
         if (runs[i].coreLimit) EXPECT_EQ(*runs[i].coreLimit, 0u) << runs[i].subcommand;
     }
 }
 
-// The new key is encrypted with the ID's password from the moment it is written.
 TEST_F(ToolRuns, TheKeyIsWrittenEncryptedAndReadBackWithThePassword) {
     EXPECT_EQ(RunOperation(Operation::Create), 0);
     const auto runs = test::ReadToolLog(Log());

@@ -38,6 +38,22 @@ void PointModuleAt(Sandbox& sandbox) {
     sandbox.SetEnv("ZYLDSIGN_REGISTRY", sandbox.RegistryFile().string());
 }
 
+// A session's runtime folder is a tmpfs; the shared-memory folder is one. Where it is missing the
+// sandbox's own runtime folder serves.
+std::filesystem::path UseSessionTempFolder(Sandbox& sandbox) {
+    std::string pattern = "/dev/shm/zyldbench-XXXXXX";
+    if (!fs::is_directory("/dev/shm") || ::mkdtemp(pattern.data()) == nullptr) {
+        return sandbox.TempFolder();
+    }
+    const fs::path runtime = pattern;
+    sandbox.SetEnv("XDG_RUNTIME_DIR", runtime.string());
+    sandbox.AtEnd([runtime] {
+        std::error_code ignored;
+        fs::remove_all(runtime, ignored);
+    });
+    return runtime / "ZYL Technologies" / "Ostrafel7";
+}
+
 void HideApplicationData(Sandbox& sandbox) {
     sandbox.UnsetEnv("HOME");
     sandbox.UnsetEnv("XDG_DATA_HOME");

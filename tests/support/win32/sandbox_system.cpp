@@ -100,6 +100,9 @@ void PointModuleAt(Sandbox& sandbox) {
     sandbox.SetEnv("PATH", toolFolder.string() + ";" + GetEnv("PATH").value_or(""));
 }
 
+// Windows keeps no temporary folder in memory: the sandbox's own serves.
+std::filesystem::path UseSessionTempFolder(Sandbox& sandbox) { return sandbox.TempFolder(); }
+
 // A folder below a file can never be made.
 void HideApplicationData(Sandbox& sandbox) {
     const fs::path file = sandbox.root() / "not-a-folder";
