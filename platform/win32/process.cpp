@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/security.h"
 #include "platform/win32/system.h"
 #include "platform/win32/wide.h"
 
@@ -58,10 +59,13 @@ Handle OpenNullDevice() {
                                 nullptr));
 }
 
-// A one-instance pipe under a random name: our end writes overlapped; the child's end is an
-// ordinary inheritable read handle. FILE_FLAG_FIRST_PIPE_INSTANCE refuses a name someone else
-// holds already.
+// A one-instance pipe under a random name, open to the user alone: our end writes overlapped;
+// the child's end is an ordinary inheritable read handle. FILE_FLAG_FIRST_PIPE_INSTANCE refuses a
+// name someone else holds already, and nothing is written until our own end for the child has
+// taken the one instance.
 bool CreateInputPipe(Handle& ours, Handle& theirs) {
+    win32::OwnerOnlyAttributes ownerOnly;
+    if (ownerOnly.get() == nullptr) return false;
     std::random_device random;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::wstring name = L"\\\\.\\pipe\\zyldsign-" +
@@ -70,7 +74,8 @@ bool CreateInputPipe(Handle& ours, Handle& theirs) {
         ours.reset(::CreateNamedPipeW(
             name.c_str(),
             PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-            PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 1 << 16, 0, 0, nullptr));
+            PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 1 << 16, 0, 0,
+            ownerOnly.get()));
         if (!ours.valid()) continue;
         SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
         theirs.reset(::CreateFileW(name.c_str(), GENERIC_READ, 0, &inheritable, OPEN_EXISTING,
