@@ -5,8 +5,8 @@
 namespace zyld::api {
 
 // Makes the module's user interface current for one call: its name and icons for the kit, and
-// real windows (Qt) unless a backend is installed already, such as a test's scripted user. Puts
-// the caller's backend back after.
+// real windows (Qt on Linux, the system's own on Windows) unless a backend is installed already,
+// such as a test's scripted user. Puts the caller's backend back after.
 class UiScope {
 public:
     UiScope();

@@ -1,6 +1,6 @@
-#include "zyldsign/exports.h"
 #include "api/frame.h"
 #include "tool/open_ssl.h"
+#include "zyldsign/exports.h"
 
 using zyld::api::IsMissing;
 using zyld::api::OwnedPath;
@@ -10,15 +10,13 @@ extern "C" int32_t ZYLDCREATE(const ZYLD_WCHAR* path, const ZYLD_WCHAR* password
                               const ZYLD_WCHAR* commonName, const ZYLD_WCHAR* country,
                               const ZYLD_WCHAR* organization, const ZYLD_WCHAR* orgUnit,
                               const ZYLD_WCHAR* email, int32_t keyStrength, uint32_t usage) {
-    constexpr int32_t kFailed = -1;
-    constexpr int32_t kException = -2;
-    return zyld::api::RunInFrame(kException, [&]() -> int32_t {
-        if (IsMissing(path) || IsMissing(password)) return kFailed;
+    return zyld::api::RunInFrame(ZYLDCREATE_ERROR, [&]() -> int32_t {
+        if (IsMissing(path) || IsMissing(password)) return ZYLDCREATE_FAILED;
         zyld::COpenSsl openSsl;
         const int code = openSsl.CreateSelfSignedID(OwnedPath(path), OwnedText(password),
                                                     OwnedText(commonName), OwnedText(country),
                                                     OwnedText(organization), OwnedText(orgUnit),
                                                     OwnedText(email), keyStrength == 1, usage & 7U);
-        return code == 0 ? 0 : kFailed;
+        return code == 0 ? ZYLDCREATE_OK : ZYLDCREATE_FAILED;
     });
 }

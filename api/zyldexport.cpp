@@ -1,6 +1,6 @@
-#include "zyldsign/exports.h"
 #include "api/frame.h"
 #include "tool/open_ssl.h"
+#include "zyldsign/exports.h"
 
 using zyld::api::IsMissing;
 using zyld::api::OwnedPath;
@@ -8,18 +8,14 @@ using zyld::api::OwnedText;
 
 extern "C" int32_t ZYLDEXPORT(const ZYLD_WCHAR* certPath, const ZYLD_WCHAR* idPath,
                               const ZYLD_WCHAR* password) {
-    constexpr int32_t kNoCertPath = -3;
-    constexpr int32_t kNoIdPath = -2;
-    constexpr int32_t kNoPassword = -1;
-    constexpr int32_t kException = -3;
-    return zyld::api::RunInFrame(kException, [&]() -> int32_t {
-        if (IsMissing(certPath)) return kNoCertPath;
-        if (IsMissing(idPath)) return kNoIdPath;
-        if (IsMissing(password)) return kNoPassword;
+    return zyld::api::RunInFrame(ZYLDEXPORT_ERROR, [&]() -> int32_t {
+        if (IsMissing(certPath)) return ZYLDEXPORT_NO_CERT_PATH;
+        if (IsMissing(idPath)) return ZYLDEXPORT_NO_ID_PATH;
+        if (IsMissing(password)) return ZYLDEXPORT_NO_PASSWORD;
         zyld::COpenSsl openSsl;
         return openSsl.ExtractCertificate(OwnedPath(certPath), OwnedPath(idPath),
                                           OwnedText(password)) != 0
-                   ? 1
-                   : 0;
+                   ? ZYLDEXPORT_WRITTEN
+                   : ZYLDEXPORT_NOT_WRITTEN;
     });
 }

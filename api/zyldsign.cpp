@@ -1,28 +1,17 @@
-#include "api/app.h"
 #include "api/frame.h"
-#include "api/ui_scope.h"
-#include "ui/sign/sign_dialog.h"
+#include "api/sign_dialog_run.h"
 #include "zyldsign/exports.h"
+// The record's layout is checked at compile time where the export takes it.
 #include "zyldsign/settings_record.h"
 
 extern "C" int32_t ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHeight,
                             const ZYLD_WCHAR* pszTitle, SignatureSettings* pSettings,
                             ZYLD_WCHAR* pszOut, uint32_t nOutLen) {
-    constexpr int32_t kNotShown = -1;
-    constexpr int32_t kBadArgument = -2;
-    constexpr int32_t kException = -2;
-    return zyld::api::RunInFrame(kException, [&]() -> int32_t {
-        if (pSettings == nullptr || zyld::api::IsMissing(pszTitle)) return kBadArgument;
-        zyld::api::UiScope ui;
-        if (!ui.CanShowWindows()) return kNotShown;
-        zyld::sign::CVellumoSignDlg dialog(pSettings, [](const zyld::WString& title) {
-            zyld::api::TheApp().SetAppName(title.c_str());
-        });
-        const zyld::WString title = zyld::api::OwnedText(pszTitle);
-        const int32_t result = dialog.RunSignDialog(nMode, nPageWidth, nPageHeight, title.c_str());
-        if (result == 0 && nMode == 1 && pszOut != nullptr && nOutLen != 0) {
-            zyld::api::CopyToHost(dialog.Password(), pszOut, nOutLen);
-        }
-        return result;
+    return zyld::api::RunInFrame(ZYLDSIGN_REFUSED, [&]() -> int32_t {
+        // Checked before the dialogs are loaded, so that a wrong call costs nothing.
+        if (pSettings == nullptr || zyld::api::IsMissing(pszTitle)) return ZYLDSIGN_REFUSED;
+        if (nPageWidth < 1 || nPageHeight < 1) return ZYLDSIGN_REFUSED;
+        return zyld::api::RunSignDialog(nMode, nPageWidth, nPageHeight, pszTitle, pSettings, pszOut,
+                                        nOutLen);
     });
 }

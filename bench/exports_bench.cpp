@@ -1,5 +1,6 @@
 // Times each headless export against the bare tool runs it performs (the same commands, run
-// directly one after another) and prints the ratio: the module's own overhead.
+// directly one after another) and prints the ratio of the medians: the module's own overhead.
+// Every round runs every case, so that a slow spell of the machine hits all of them alike.
 // Usage: exports_bench [ROUNDS]
 #include <cstdio>
 #include <cstdlib>
@@ -26,13 +27,17 @@ namespace fs = zyld::test::fs;
 
 constexpr const char* kPassword = "bench password";
 
-// Runs the real tool as the module does: in the store folder, the password on stdin.
-void Tool(const fs::path& workFolder, std::vector<std::string> args, bool withPassword = false) {
+// Runs the real tool as the module does: in its folder, the password lines (or a text) on stdin.
+void Tool(const fs::path& workFolder, std::vector<std::string> args, int passwordLines = 0,
+          std::optional<std::string> text = std::nullopt) {
     std::vector<WString> argv{W(zyld::test::RealToolPath())};
     for (const auto& arg : args) argv.push_back(W(arg));
-    zyld::platform::ChildRequest request{argv, W(workFolder.string()), 30000, std::nullopt};
-    if (withPassword) request.input = std::string(kPassword) + "\n";
-    if (zyld::platform::RunChild(request) != zyld::platform::ChildOutcome::Ended) std::abort();
+    zyld::platform::ChildRequest request{argv, W(workFolder.string()), 30000, std::move(text)};
+    if (passwordLines > 0) {
+        request.input = std::string();
+        for (int i = 0; i < passwordLines; ++i) *request.input += std::string(kPassword) + "\n";
+    }
+    if (zyld::platform::RunChild(request) != zyld::platform::ChildOutcome::Succeeded) std::abort();
 }
 
 struct Comparison {
@@ -46,10 +51,11 @@ struct Comparison {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     zyld::test::Sandbox sandbox;
+    // The module's temporary files and the outputs of the bare runs go to one folder alike.
+    const fs::path work = sandbox.UseSessionTempFolder();
     sandbox.InstallRealTool();
-    const fs::path work = sandbox.StoreFolder();
     fs::create_directories(work);
-    const fs::path scratch = sandbox.root() / "scratch";
+    const fs::path scratch = work / "bare";
     fs::create_directories(scratch);
     const auto file = [&](const char* name) { return (scratch / name).string(); };
     const HostString id = H(file("id.pfx"));
@@ -62,13 +68,21 @@ int main(int argc, char** argv) {
     // The bare runs get the very configuration the module writes.
     zyld::COpenSsl().WriteRequestConfig(W(file("req.cnf")), u"Bench", u"US", u"", u"", u"", 0);
 
-    // What validation and export both run: the certificate out of the ID, then into DER.
-    const auto bareExtract = [&](const char* der) {
+    // What validation and export both run: the certificate out of the ID, then into DER. The
+    // conversion reads the text from its certificate header on, on standard input, as the module
+    // hands it over.
+    const auto barePkcs12 = [&] {
         Tool(
             work,
             {"pkcs12", "-in", file("id.pfx"), "-out", file("t.pem"), "-nokeys", "-passin", "stdin"},
-            true);
-        Tool(work, {"asn1parse", "-inform", "PEM", "-in", file("t.pem"), "-out", file(der)});
+            1);
+    };
+    barePkcs12();
+    const std::string text = zyld::test::ReadFile(file("t.pem"));
+    const std::string certificateText = text.substr(text.find("-----BEGIN CERTIFICATE"));
+    const auto bareExtract = [&](const char* der) {
+        barePkcs12();
+        Tool(work, {"asn1parse", "-inform", "PEM", "-out", file(der)}, 0, certificateText);
     };
     const std::vector<Comparison> comparisons{
         {"ZYLDCREATE",
@@ -78,14 +92,21 @@ int main(int argc, char** argv) {
                         ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""), 0, 0);
          },
          [&] {
-             Tool(work, {"genrsa", "-out", file("k.pem"), "1024"});
-             Tool(work, {"req", "-x509", "-set_serial", "1", "-days", "3650", "-sha1", "-new",
-                         "-key", file("k.pem"), "-batch", "-utf8", "-config", file("req.cnf"),
-                         "-outform", "pem", "-out", file("c.pem")});
+             Tool(work, {"genrsa", "-aes256", "-passout", "stdin", "-out", file("k.pem"), "1024"},
+                  1);
+             Tool(work, {"req",           "-x509",    "-set_serial", "1",     "-days",
+                         "3650",          "-sha1",    "-new",        "-key",  file("k.pem"),
+                         "-passin",       "stdin",    "-batch",      "-utf8", "-config",
+                         file("req.cnf"), "-outform", "pem",         "-out",  file("c.pem")},
+                  1);
              Tool(work,
                   {"pkcs12", "-export", "-out", file("bare.pfx"), "-in", file("c.pem"), "-inkey",
-                   file("k.pem"), "-passout", "stdin"},
-                  true);
+                   file("k.pem"), "-passin", "stdin", "-passout", "stdin"},
+                  2);
+             Tool(work,
+                  {"pkcs12", "-in", file("bare.pfx"), "-passin", "stdin", "-noenc", "-out",
+                   "/dev/null"},
+                  1);
          }},
         {"ZYLDVALIDATE", [&] { ZYLDVALIDATE(id.c_str(), password.c_str()); },
          [&] { bareExtract("t.der"); }},
@@ -97,18 +118,20 @@ int main(int argc, char** argv) {
          [&] { bareExtract("out.cer"); }},
     };
 
-    std::printf("%-14s %12s %12s %8s   (median of %d rounds, module and bare runs interleaved)\n",
-                "export", "module ms", "bare ms", "ratio", rounds);
-    for (const Comparison& comparison : comparisons) {
-        std::vector<double> module;
-        std::vector<double> bare;
-        for (int round = 0; round < rounds; ++round) {
-            module.push_back(Seconds(comparison.module));
-            bare.push_back(Seconds(comparison.bare));
+    std::vector<std::vector<double>> module(comparisons.size());
+    std::vector<std::vector<double>> bare(comparisons.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < comparisons.size(); ++i) {
+            module[i].push_back(Seconds(comparisons[i].module));
+            bare[i].push_back(Seconds(comparisons[i].bare));
         }
-        const double moduleMs = Median(module) * 1000;
-        const double bareMs = Median(bare) * 1000;
-        std::printf("%-14s %12.1f %12.1f %8.3f\n", comparison.name, moduleMs, bareMs,
+    }
+    std::printf("%-14s %12s %12s %8s   (medians of %d rounds, every case in every round)\n",
+                "export", "module ms", "bare ms", "ratio", rounds);
+    for (std::size_t i = 0; i < comparisons.size(); ++i) {
+        const double moduleMs = Median(module[i]) * 1000;
+        const double bareMs = Median(bare[i]) * 1000;
+        std::printf("%-14s %12.1f %12.1f %8.3f\n", comparisons[i].name, moduleMs, bareMs,
                     moduleMs / bareMs);
     }
     return 0;

@@ -56,7 +56,8 @@ void BareRuns(const fs::path& store, int count, const fs::path& out) {
                                   u"-inform",
                                   u"DER"};
         const zyld::platform::ChildRequest request{argv, W(store.string()), 30000, std::nullopt};
-        if (zyld::platform::RunChild(request) != zyld::platform::ChildOutcome::Ended) std::abort();
+        if (zyld::platform::RunChild(request) != zyld::platform::ChildOutcome::Succeeded)
+            std::abort();
     }
 }
 
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
         std::vector<double> bare;
         for (int round = 0; round < rounds; ++round) {
             listing.push_back(Seconds([&] {
-                if (zyld::ListDigitalIds(openSsl, folder, folder).size() !=
+                if (zyld::ListDigitalIds(openSsl, folder).size() !=
                     static_cast<std::size_t>(count)) {
                     std::abort();
                 }

@@ -16,6 +16,7 @@ enum ExitCode : int {
 using Arguments = std::vector<std::string>;
 
 int RunCreate(const Arguments& args);
+int RunNew(const Arguments& args);
 int RunValidate(const Arguments& args);
 int RunExport(const Arguments& args);
 

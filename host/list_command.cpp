@@ -1,11 +1,15 @@
 #include "host/list_command.h"
 
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "host/expiry_time.h"
 #include "host/options.h"
+#include "host/terminal_text.h"
+#include "host/tool_check.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "store/id_store.h"
@@ -22,69 +26,11 @@ const char* kListHelp =
     "  --format table  a table for people (the default), files relative to the store folder\n"
     "  --format json   one JSON array (UTF-8), one object per digital ID in list order:\n"
     "                  {\"name\": TEXT, \"issuer\": TEXT, \"expires\": TEXT,\n"
+    "                   \"expiry\": ISO_8601_UTC, \"expired\": BOOLEAN,\n"
     "                   \"file\": ID_PATH, \"certificate\": CERTIFICATE_PATH}\n"
-    "                  all five members strings, paths absolute; an empty store gives [].\n";
-
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
-// Code points of a UTF-16 text; an unpaired surrogate stands for itself.
-std::vector<char32_t> CodePoints(const WString& text) {
-    std::vector<char32_t> points;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        }
-        points.push_back(c);
-    }
-    return points;
-}
-
-WString FromCodePoints(const std::vector<char32_t>& points) {
-    WString text;
-    for (char32_t c : points) {
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            text += static_cast<WChar>(0xD800 + (c >> 10));
-            text += static_cast<WChar>(0xDC00 + (c & 0x3FF));
-        } else {
-            text += static_cast<WChar>(c);
-        }
-    }
-    return text;
-}
-
-// Columns a character takes at a terminal: none for combining marks, two for wide East Asian
-// characters, one for the rest.
-int ColumnsOf(char32_t c) {
-    if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x200B && c <= 0x200F)) return 0;
-    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
-                      (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-                      (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                      (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) ||
-                      (c >= 0x20000 && c <= 0x3FFFD);
-    return wide ? 2 : 1;
-}
-
-// A cell of the table: control characters of a name must not steer the terminal.
-struct Cell {
-    std::string text;
-    int columns = 0;
-};
-
-Cell MakeCell(const WString& value) {
-    std::vector<char32_t> points = CodePoints(value);
-    Cell cell;
-    for (char32_t& c : points) {
-        if (IsControl(c)) c = 0xFFFD;
-        cell.columns += ColumnsOf(c);
-    }
-    cell.text = platform::ToUtf8(FromCodePoints(points));
-    return cell;
-}
+    "                  \"expires\" is the tool's own text, \"expiry\" the same time as\n"
+    "                  2036-12-20T21:11:35Z; \"expiry\" and \"expired\" are null when the\n"
+    "                  text is no time. Paths are absolute; an empty store gives [].\n";
 
 WString RelativeToStore(const WString& path, const WString& storeFolder) {
     WString prefix = storeFolder;
@@ -98,11 +44,11 @@ void PrintTable(const std::vector<DigitalIdRow>& rows, const WString& storeFolde
         std::cout << "(none)\n";
         return;
     }
-    std::vector<std::vector<Cell>> table{
-        {MakeCell(u"Name"), MakeCell(u"Issuer"), MakeCell(u"Expires"), MakeCell(u"File")}};
+    std::vector<std::vector<TerminalText>> table{{ForTerminal(u"Name"), ForTerminal(u"Issuer"),
+                                                  ForTerminal(u"Expires"), ForTerminal(u"File")}};
     for (const DigitalIdRow& row : rows) {
-        table.push_back({MakeCell(row.name), MakeCell(row.issuer), MakeCell(row.expires),
-                         MakeCell(RelativeToStore(row.idPath, storeFolder))});
+        table.push_back({ForTerminal(row.name), ForTerminal(row.issuer), ForTerminal(row.expires),
+                         ForTerminal(RelativeToStore(row.idPath, storeFolder))});
     }
     std::vector<int> widths(4, 0);
     for (const auto& line : table) {
@@ -113,7 +59,7 @@ void PrintTable(const std::vector<DigitalIdRow>& rows, const WString& storeFolde
     for (const auto& line : table) {
         std::string out;
         for (std::size_t column = 0; column < line.size(); ++column) {
-            out += line[column].text;
+            out += line[column].utf8;
             if (column + 1 < line.size()) {
                 out += std::string(widths[column] - line[column].columns + 2, ' ');
             }
@@ -122,31 +68,58 @@ void PrintTable(const std::vector<DigitalIdRow>& rows, const WString& storeFolde
     }
 }
 
+bool IsHighSurrogate(WChar c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(WChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// A JSON string that reaches a terminal harmless: what would steer it, and unpaired
+// surrogates (file names that are no valid UTF-8), stand escaped.
 std::string JsonString(const WString& value) {
     std::string out = "\"";
-    for (const char32_t c : CodePoints(value)) {
+    WString plain;  // the units since the last escape, written out as UTF-8 together
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const WChar c = value[i];
+        if (IsHighSurrogate(c) && i + 1 < value.size() && IsLowSurrogate(value[i + 1])) {
+            plain += c;
+            plain += value[++i];
+            continue;
+        }
+        const bool escaped =
+            c == u'"' || c == u'\\' || SteersTerminal(c) || IsHighSurrogate(c) || IsLowSurrogate(c);
+        if (!escaped) {
+            plain += c;
+            continue;
+        }
+        out += platform::ToUtf8(plain);
+        plain.clear();
         if (c == u'"' || c == u'\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (IsControl(c) || (c >= 0xD800 && c <= 0xDFFF)) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
-            out += escaped;
         } else {
-            out += platform::ToUtf8(FromCodePoints({c}));
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(c));
+            out += code;
         }
     }
-    return out + "\"";
+    return out + platform::ToUtf8(plain) + "\"";
+}
+
+// The expiry in ISO 8601 and whether it has passed; both null when the tool's text is no time.
+std::string ExpiryMembers(const WString& expires, std::time_t now) {
+    const auto time = ParseToolTime(platform::ToUtf8(expires));
+    if (!time) return "\"expiry\": null, \"expired\": null";
+    return "\"expiry\": \"" + Iso8601(*time) +
+           "\", \"expired\": " + (*time <= now ? "true" : "false");
 }
 
 void PrintJson(const std::vector<DigitalIdRow>& rows) {
+    const std::time_t now = std::time(nullptr);
     std::cout << "[";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const DigitalIdRow& row = rows[i];
         std::cout << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << JsonString(row.name)
                   << ", \"issuer\": " << JsonString(row.issuer)
-                  << ", \"expires\": " << JsonString(row.expires)
-                  << ", \"file\": " << JsonString(row.idPath)
+                  << ", \"expires\": " << JsonString(row.expires) << ", "
+                  << ExpiryMembers(row.expires, now) << ", \"file\": " << JsonString(row.idPath)
                   << ", \"certificate\": " << JsonString(row.certPath) << "}";
     }
     std::cout << (rows.empty() ? "]\n" : "\n]\n");
@@ -179,15 +152,20 @@ int RunList(const Arguments& args) {
     }
     try {
         const COpenSsl openSsl;
-        const std::vector<DigitalIdRow> rows = ListDigitalIds(openSsl, storeFolder, storeFolder);
+        // Without a usable tool the IDs are still listed, with empty columns.
+        if (openSsl.GetToolProgram().refusal) {
+            std::cerr << "zyldsign: " << ToolWorkProblem().value_or("no usable tool")
+                      << "; names and expiry cannot be read\n";
+        }
+        const std::vector<DigitalIdRow> rows = ListDigitalIds(openSsl, storeFolder);
         if (format == "json") {
             PrintJson(rows);
         } else {
+            UseUtf8CharacterClasses();
             PrintTable(rows, storeFolder);
         }
     } catch (const ToolError& failure) {
-        std::cerr << "zyldsign: the certificate tool cannot be prepared: " << failure.what()
-                  << "\n";
+        std::cerr << "zyldsign: " << ToolWorkProblem().value_or(failure.what()) << "\n";
         return kExitInternal;
     }
     return kExitOk;

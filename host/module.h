@@ -10,12 +10,15 @@ namespace zyld::host {
 // The module, loaded at run time as any host loads it.
 class Module {
 public:
-    // Loads ZYLDSIGN_LIBRARY when set, else libzyldsign.so beside this program. Throws
+    // Loads ZYLDSIGN_LIBRARY when set, else the module of this program's installation. Throws
     // std::runtime_error with the loader's message when it cannot.
     Module();
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
     ~Module();
+
+    // The module's file, its links resolved.
+    std::string File() const;
 
     decltype(&ZYLDSIGN) sign;
     decltype(&ZYLDCREATE) create;

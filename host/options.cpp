@@ -1,9 +1,14 @@
 #include "host/options.h"
 
+#include <getopt.h>
+
 #include <algorithm>
 
 namespace zyld::host {
 namespace {
+
+// getopt_long's code of the option at this index of the table; above every character.
+constexpr int kFirstOptionCode = 256;
 
 bool Contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -22,27 +27,53 @@ std::optional<std::string> ParsedOptions::Value(const std::string& name) const {
 ParsedOptions ParseOptions(const std::vector<std::string>& args,
                            const std::vector<std::string>& valueOptions,
                            const std::vector<std::string>& switchOptions) {
+    std::vector<std::string> names = valueOptions;
+    names.insert(names.end(), switchOptions.begin(), switchOptions.end());
+    std::vector<option> table;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int argument = i < valueOptions.size() ? required_argument : no_argument;
+        table.push_back(
+            {names[i].c_str() + 2, argument, nullptr, kFirstOptionCode + static_cast<int>(i)});
+    }
+    table.push_back({nullptr, 0, nullptr, 0});
+    const bool hasHelp = Contains(switchOptions, "--help");
+
+    // getopt_long reorders the pointers, never the texts.
+    std::string program = "zyldsign";
+    std::vector<char*> argv{program.data()};
+    std::vector<std::string> texts = args;
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(argv.size() - 1);
+
     ParsedOptions parsed;
-    bool onlyPositionals = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (onlyPositionals || arg.size() < 2 || arg[0] != '-') {
-            parsed.positionals.push_back(arg);
-        } else if (arg == "--") {
-            onlyPositionals = true;
-        } else if (Contains(switchOptions, arg)) {
-            parsed.switches.push_back(arg);
-        } else if (Contains(valueOptions, arg)) {
-            if (i + 1 == args.size()) {
-                parsed.error = arg + " needs a value";
-                return parsed;
-            }
-            parsed.values[arg] = args[++i];
-        } else {
-            parsed.error = "unknown option " + arg;
+    optind = 0;  // starts getopt_long afresh
+    opterr = 0;  // the messages are the program's own
+    const char* shortOptions = hasHelp ? ":h" : ":";
+    for (;;) {
+        const int code = getopt_long(argc, argv.data(), shortOptions, table.data(), nullptr);
+        if (code == -1) break;
+        const std::string given = argv[optind - 1];
+        if (code == 'h') {
+            parsed.switches.push_back("--help");
+        } else if (code == ':') {
+            parsed.error = given + " needs a value";
             return parsed;
+        } else if (code == '?') {
+            const bool takesNoValue = optopt >= kFirstOptionCode;
+            parsed.error = takesNoValue ? given.substr(0, given.find('=')) + " takes no value"
+                                        : "unknown option " + given;
+            return parsed;
+        } else {
+            const std::string& name = names[static_cast<std::size_t>(code - kFirstOptionCode)];
+            if (Contains(valueOptions, name)) {
+                parsed.values[name] = optarg;
+            } else {
+                parsed.switches.push_back(name);
+            }
         }
     }
+    for (int i = optind; i < argc; ++i) parsed.positionals.push_back(argv[i]);
     return parsed;
 }
 

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "host/command_line.h"
+#include "host/output_file.h"
+#include "host/tool_check.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "store/id_store.h"
+#include "tool/file_limits.h"
 #include "tool/open_ssl.h"
 
 namespace zyld::host {
@@ -29,8 +32,9 @@ const char* kDeleteHelp =
 const char* kExportIdHelp =
     "usage: zyldsign export-id [--certificate] [--replace] ID DEST_FILE\n"
     "Copies a digital ID of the user's store byte for byte to DEST_FILE (readable by you\n"
-    "alone), or with --certificate its certificate in DER form. ID names its file as\n"
-    "'zyldsign list' shows it. No password is needed: the copy keeps the one it has.\n"
+    "alone), or with --certificate its certificate in DER form; DEST_FILE - is standard\n"
+    "output. ID names its file as 'zyldsign list' shows it. No password is needed: the copy\n"
+    "keeps the one it has.\n"
     "  --certificate  export the certificate instead of the digital ID\n"
     "  --replace      replace DEST_FILE when it exists (otherwise refused, exit code 1)\n";
 
@@ -47,7 +51,7 @@ std::optional<WString> UserStore() {
 }
 
 int ToolUnavailable(const ToolError& failure) {
-    std::cerr << "zyldsign: the certificate tool cannot be prepared: " << failure.what() << "\n";
+    std::cerr << "zyldsign: " << ToolWorkProblem().value_or(failure.what()) << "\n";
     return kExitInternal;
 }
 
@@ -86,12 +90,19 @@ int Import(const ParsedOptions& parsed, const WString& storeFolder) {
         std::cerr << "zyldsign: no file " << file << "\n";
         return kExitUsage;
     }
-    const ImportTarget target = PlanImport(storeFolder, source);
-    if (!target.replaced.empty() && !parsed.Has("--replace")) {
-        std::cerr << "zyldsign: the import would replace";
-        for (const WString& id : target.replaced) std::cerr << " " << Narrow(id);
-        std::cerr << "; give --replace to replace it\n";
+    const std::optional<ImportTarget> target = PlanImport(storeFolder, source);
+    if (!target) {
+        std::cerr << "zyldsign: the store has no free name left for " << file << "\n";
         return kExitRefused;
+    }
+    if (target->replacesId && !parsed.Has("--replace")) {
+        std::cerr << "zyldsign: the import would replace " << Narrow(target->idPath)
+                  << "; give --replace to replace it\n";
+        return kExitRefused;
+    }
+    if (const auto problem = ToolWorkProblem()) {
+        std::cerr << "zyldsign: " << *problem << "\n";
+        return kExitInternal;
     }
     const auto password = AskPassword(parsed, false);
     if (!password) return kExitUsage;
@@ -102,12 +113,12 @@ int Import(const ParsedOptions& parsed, const WString& storeFolder) {
                   << " (or it is no readable digital ID)\n";
         return kExitRefused;
     }
-    if (!InstallDigitalId(target, source, certificate->path())) {
+    if (!InstallDigitalId(*target, source, certificate->path())) {
         std::cerr << "zyldsign: " << file << " could not be copied into the store; it is left "
                   << "as it was\n";
         return kExitRefused;
     }
-    std::cout << "imported " << file << " as " << Narrow(target.idPath) << "\n";
+    std::cout << "imported " << file << " as " << Narrow(target->idPath) << "\n";
     return kExitOk;
 }
 
@@ -115,24 +126,31 @@ int ExportId(const ParsedOptions& parsed, const WString& storeFolder) {
     const auto idPath = StoreIdPath(storeFolder, parsed.positionals[0]);
     if (!idPath) return kExitRefused;
     const std::string& file = parsed.positionals[1];
-    const WString destination = platform::AbsolutePath(platform::FromUtf8(file));
-    if (FileExists(destination) && !parsed.Has("--replace")) {
-        std::cerr << "zyldsign: " << file << " exists; give --replace to replace it\n";
-        return kExitRefused;
+    if (!IsStandardOutput(file)) {
+        if (const auto problem = DestinationProblem(file)) {
+            std::cerr << "zyldsign: nothing written: " << *problem << "\n";
+            return kExitRefused;
+        }
+        if (FileExists(platform::AbsolutePath(platform::FromUtf8(file))) &&
+            !parsed.Has("--replace")) {
+            std::cerr << "zyldsign: " << file << " exists; give --replace to replace it\n";
+            return kExitRefused;
+        }
     }
     const bool certificate = parsed.Has("--certificate");
-    bool written = false;
-    if (certificate) {
+    const bool written = WriteOutput(file, kMaxIdFileBytes, [&](const WString& destination) {
+        if (!certificate) return ExportDigitalId(*idPath, platform::AbsolutePath(destination));
         COpenSsl openSsl;
-        written = ExportCertificate(openSsl, GetCertPath(*idPath), destination);
-    } else {
-        written = ExportDigitalId(*idPath, destination);
-    }
+        return ExportCertificate(openSsl, GetCertPath(*idPath),
+                                 platform::AbsolutePath(destination));
+    });
     if (!written) {
         std::cerr << "zyldsign: " << file << " could not be written\n";
         return kExitRefused;
     }
-    std::cout << (certificate ? "certificate" : "digital ID") << " written to " << file << "\n";
+    if (!IsStandardOutput(file)) {
+        std::cout << (certificate ? "certificate" : "digital ID") << " written to " << file << "\n";
+    }
     return kExitOk;
 }
 

@@ -22,29 +22,22 @@ bool IsFolder(const WString& path);
 // or whoever the user's defaults let (certificates meant to be handed out).
 enum class FileAccess { OwnerOnly, UserDefault };
 
-// Creates a new empty file named prefix + hexadecimal number + ".tmp" in the folder; sets path
-// to it and returns the number (never 0). Nothing on failure.
-std::optional<std::uint32_t> CreateUniqueFile(const WString& folder, std::u16string_view prefix,
-                                              WString& path,
-                                              FileAccess access = FileAccess::OwnerOnly);
-
-std::optional<std::uint64_t> FileSize(const WString& path);
+// The size of the regular file at the path; nothing for anything else. Like ReadWholeFile it
+// never waits on what stands there.
+std::optional<std::uint64_t> RegularFileSize(const WString& path);
 
 // The whole of a regular file of at most maxBytes, or nothing when the path names no regular
 // file, the file is larger, or it cannot be read. It is opened without blocking, so a FIFO or a
 // device at the path is refused at once instead of being waited on or read without end.
 std::optional<std::string> ReadWholeFile(const WString& path, std::uint64_t maxBytes);
 
-// Replaces the file's content with bytes (creating it private to the user if missing).
+// Replaces the content of a file of the module's own (creating it private to the user if
+// missing); a link at the path is not followed.
 bool WriteWholeFile(const WString& path, std::string_view bytes);
-
-// Copies the bytes of a file over the content of another (creating it private to the user if
-// missing). True when every byte arrived; the target may hold part of them otherwise.
-bool CopyFileContents(const WString& from, const WString& to);
 
 bool RemoveFile(const WString& path);
 
-// Moves a file over another in one step: the target is replaced whole or not at all.
-bool ReplaceFile(const WString& from, const WString& to);
+// Removes a folder that holds nothing; a folder with anything in it stays.
+bool RemoveEmptyFolder(const WString& path);
 
 }  // namespace zyld::platform

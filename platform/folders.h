@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/wide_string.h"
 
@@ -10,8 +11,25 @@ namespace zyld::platform {
 // usable home. No trailing separator.
 std::optional<WString> AppDataFolder();
 
-// The user's temporary folder: a real folder that only the user can enter. Nothing when no such
-// folder exists or can be made. No trailing separator.
-std::optional<WString> UserTempFolder();
+// Where the user's temporary files may go, and what was refused on the way.
+struct TempFolderChoice {
+    // A real folder that only the user can enter; nothing when no such folder exists or can be
+    // made. No trailing separator.
+    std::optional<WString> folder;
+    // The folders looked at and refused, because they are no real folder, belong to someone else
+    // or others may enter them.
+    std::vector<WString> refused;
+};
+
+// The user's temporary folder: the session's private runtime folder where there is a usable
+// one, else a private folder of the user's under the system's temporary folder.
+TempFolderChoice ChooseUserTempFolder();
+
+// The user's home folder, where a file dialog for the user's own files opens; nothing when the
+// user has none.
+std::optional<WString> HomeFolder();
+
+// The folder the user's desktop keeps documents in, else the home folder.
+std::optional<WString> DocumentsFolder();
 
 }  // namespace zyld::platform

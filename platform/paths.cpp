@@ -16,4 +16,10 @@ WString FolderOf(WStringView path) {
     return WString(path.substr(0, last - 1 < root ? root : last - 1));
 }
 
+WString FileNameOf(WStringView path) {
+    std::size_t start = path.size();
+    while (start > 0 && !IsPathSeparator(path[start - 1])) --start;
+    return WString(path.substr(start));
+}
+
 }  // namespace zyld::platform

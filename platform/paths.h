@@ -16,6 +16,12 @@ void AppendSeparator(WString& path);
 // bare file name.
 WString FolderOf(WStringView path);
 
+// The last part of a path: the file name with its extension.
+WString FileNameOf(WStringView path);
+
+// True for a path that names the same file from whatever folder it is used.
+bool IsAbsolutePath(WStringView path);
+
 // The path itself when absolute, else the path taken from the current folder.
 WString AbsolutePath(const WString& path);
 

@@ -10,11 +10,24 @@
 
 namespace zyld::platform {
 
-enum class ChildOutcome { NotStarted, Ended, TimedOut };
+enum class ChildOutcome {
+    NotStarted,
+    Succeeded,  // exited with status 0 within its limit
+    Failed,     // exited with another status, or was ended by a signal
+    // Ended within its limit, but a host that reaps children itself took its status first.
+    EndedUnseen,
+    TimedOut,  // still running at its limit, and killed
+};
+
+// A child whose status a host took counts as succeeded: what it wrote is still checked by
+// whoever reads its output, and hosts that reap their children must keep working.
+inline bool IsSuccess(ChildOutcome outcome) {
+    return outcome == ChildOutcome::Succeeded || outcome == ChildOutcome::EndedUnseen;
+}
 
 struct ChildRequest {
-    // The program and its arguments, passed as they are, never through a shell. A program
-    // without a separator is looked up on the search path.
+    // The program (an absolute path) and its arguments, passed as they are, never through a
+    // shell.
     std::vector<WString> argv;
     WString workFolder;
     std::int32_t timeLimitMs = 0;
@@ -23,9 +36,10 @@ struct ChildRequest {
     std::optional<std::string> input;
 };
 
-// Runs a child process with standard output and error discarded and no other descriptor of
-// ours, and waits for it up to its time limit. A child still running then is killed. The child
-// is always reaped. Safe inside a host process: no signal disposition is changed.
+// Runs a child process with standard output and error discarded, no other descriptor of ours
+// and core dumps disabled (its memory may hold a password), and waits for it up to its time
+// limit. A child still running then is killed. The child is always reaped. Safe inside a host
+// process: no signal disposition is changed.
 ChildOutcome RunChild(const ChildRequest& request);
 
 // Runs several children at once and waits for all; outcome i belongs to request i.

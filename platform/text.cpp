@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <atomic>
+#include <optional>
 
 #include "platform/native_text.h"
 
@@ -49,8 +50,15 @@ int SequenceLength(unsigned char lead) {
     return 0;
 }
 
-// Decodes one sequence at bytes[i]; advances i past it (one byte for an invalid one).
-char32_t DecodeOne(std::string_view bytes, std::size_t& i) {
+// Bytes that belong to no valid UTF-8 sequence stand in a file name for themselves, as the lone
+// low surrogates U+DC80 to U+DCFF, so that every name the file system holds comes back whole.
+constexpr char32_t kEscapedByteBase = 0xDC00;
+
+bool IsEscapedByte(char32_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
+
+// Decodes one sequence at bytes[i] and advances i past it; nothing for a byte that starts no
+// valid sequence, and i then moves past that byte alone.
+std::optional<char32_t> DecodeOne(std::string_view bytes, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     const int length = SequenceLength(lead);
     if (length == 1) {
@@ -59,24 +67,62 @@ char32_t DecodeOne(std::string_view bytes, std::size_t& i) {
     }
     if (length == 0 || i + length > bytes.size()) {
         ++i;
-        return kReplacement;
+        return std::nullopt;
     }
     char32_t cp = lead & (0x7F >> length);
     for (int k = 1; k < length; ++k) {
         const auto next = static_cast<unsigned char>(bytes[i + k]);
         if ((next & 0xC0) != 0x80) {
             ++i;
-            return kReplacement;
+            return std::nullopt;
         }
         cp = (cp << 6) | (next & 0x3F);
     }
     const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
     if (overlong || cp > 0x10FFFF || IsHighSurrogate(cp) || IsLowSurrogate(cp)) {
         ++i;
-        return kReplacement;
+        return std::nullopt;
     }
     i += length;
     return cp;
+}
+
+enum class InvalidBytes { Replace, Escape };
+
+WString DecodeUtf8(std::string_view bytes, InvalidBytes invalid) {
+    WString out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t at = i;
+        const std::optional<char32_t> cp = DecodeOne(bytes, i);
+        if (cp) {
+            AppendUtf16(out, *cp);
+        } else if (invalid == InvalidBytes::Escape) {
+            out += static_cast<WChar>(kEscapedByteBase + static_cast<unsigned char>(bytes[at]));
+        } else {
+            out += static_cast<WChar>(kReplacement);
+        }
+    }
+    return out;
+}
+
+std::string EncodeUtf8(WStringView text, InvalidBytes escaped) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t unit = text[i];
+        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (escaped == InvalidBytes::Escape && IsEscapedByte(unit)) {
+            out += static_cast<char>(unit - kEscapedByteBase);
+            continue;
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            unit = kReplacement;
+        }
+        AppendUtf8(out, unit);
+    }
+    return out;
 }
 
 std::atomic<NarrowEncoding> g_narrowEncoding{NarrowEncoding::Native};
@@ -102,29 +148,14 @@ WString FromLatin1(std::string_view bytes) {
 
 }  // namespace
 
-std::string ToUtf8(WStringView text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t unit = text[i];
-        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            unit = kReplacement;
-        }
-        AppendUtf8(out, unit);
-    }
-    return out;
-}
+std::string ToUtf8(WStringView text) { return EncodeUtf8(text, InvalidBytes::Replace); }
 
-WString FromUtf8(std::string_view bytes) {
-    WString out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        AppendUtf16(out, DecodeOne(bytes, i));
-    }
-    return out;
+WString FromUtf8(std::string_view bytes) { return DecodeUtf8(bytes, InvalidBytes::Replace); }
+
+std::string ToUtf8KeepingBytes(WStringView text) { return EncodeUtf8(text, InvalidBytes::Escape); }
+
+WString FromUtf8KeepingBytes(std::string_view bytes) {
+    return DecodeUtf8(bytes, InvalidBytes::Escape);
 }
 
 std::string ToNarrow(WStringView text) {

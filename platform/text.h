@@ -13,7 +13,10 @@ std::string ToUtf8(WStringView text);
 // UTF-8 to UTF-16; a byte that does not belong to a valid sequence becomes U+FFFD.
 WString FromUtf8(std::string_view bytes);
 
-// The narrow encoding of file names and of the tool's arguments and standard input.
+// The narrow encoding of file names and of the tool's arguments and standard input: the ANSI
+// code page on Windows; on POSIX UTF-8 that loses nothing: a byte of a name that is no valid UTF-8
+// becomes the lone surrogate U+DC80 to U+DCFF and turns back into the same byte, so that such a
+// file can still be listed, opened and removed. Other unpaired surrogates become U+FFFD.
 std::string ToNarrow(WStringView text);
 WString FromNarrow(std::string_view bytes);
 

@@ -1,36 +1,28 @@
 #!/usr/bin/env bash
-# Sets everything up, builds zyldsign and runs its main job with the zyldsign host program:
-# creates a digital ID in the user's store, checks its password, exports its certificate, shows
-# the signature dialog (where there is a display) and lists the store.
+# Sets everything up, builds zyldsign, installs it as its package would (staged) and runs its main
+# job with the installed zyldsign host program: adds a digital ID with its certificate copy to
+# the user's store, checks its password, shows its certificate, shows the signature dialog
+# (where there is a display) and lists the store.
 # The password is asked for at the terminal; it is never built in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh release
 
-# A host installation of the module: the program and the module in bin/, the tool and the
-# default stamps in Security/, registered where the module looks for the host.
-prefix="$PWD/build/host-install"
-cmake --install build/release --prefix "$prefix" >/dev/null
-ln -sfn "$(command -v openssl)" "$prefix/Security/openssl"
-registered_path=$(printf '%s' "$prefix" | sed 's/[\\"]/\\&/g')
+# The module installed as a package installs it, staged under build/host-install: the program,
+# the module and its dialogs, and the host installation (the default stamps and the tool's link
+# in its Security folder), registered where the module looks for the host.
+stage="$PWD/build/host-install"
+rm -rf "$stage"
+DESTDIR="$stage" cmake --install build/release >/dev/null
+host_folder="$stage$(sed -n 's/^"ProgramPath32"="\(.*\)"\r*$/\1/p' "$stage/etc/zyldsign/registry.reg")"
+registered_path=$(printf '%s' "$host_folder" | sed 's/[\\"]/\\&/g')
 printf 'Windows Registry Editor Version 5.00\r\n\r\n%s\r\n"ProgramPath32"="%s"\r\n' \
     '[HKEY_LOCAL_MACHINE\Software\ZYL Technologies\Ostrafel7]' "$registered_path" \
-    >"$prefix/registry.reg"
-export ZYLDSIGN_REGISTRY="${ZYLDSIGN_REGISTRY:-$prefix/registry.reg}"
-host="$prefix/bin/zyldsign"
-store="${XDG_DATA_HOME:-$HOME/.local/share}/ZYL Technologies/DigitalID"
+    >"$stage/registry.reg"
+export ZYLDSIGN_REGISTRY="${ZYLDSIGN_REGISTRY:-$stage/registry.reg}"
+host="$stage/usr/bin/zyldsign"
 name="${ZYLDSIGN_NAME:-$(id -un)}"
-mkdir -p "$store/Certs"
-
-# The first free file name of the store's sequence: NAME, NAME01 ... NAME99.
-base="$name"
-for i in $(seq 1 99); do
-    [ -e "$store/$base.pfx" ] || break
-    base=$(printf '%s%02d' "$name" "$i")
-done
-id_file="$store/$base.pfx"
-cert_file="$store/Certs/$base.cer"
 
 if [ ! -t 0 ]; then
     echo "main job: a terminal is needed to ask for the new digital ID's password" >&2
@@ -43,10 +35,16 @@ if [ -z "$password" ] || [ "$password" != "$again" ]; then
     exit 2
 fi
 
-printf '%s\n' "$password" |
-    "$host" create --password-stdin --name "$name" --key-bits 2048 "$id_file"
+# new takes the store's next free file name, NAME, NAME01 ... NAME99, and makes the ID's
+# certificate copy in Certs: "added ID_FILE with its certificate CERT_FILE".
+added=$(printf '%s\n' "$password" | "$host" new --password-stdin --name "$name" --key-bits 2048)
+echo "$added"
+id_file=${added#added }
+id_file=${id_file% with its certificate *}
 printf '%s\n' "$password" | "$host" validate --password-stdin "$id_file"
-printf '%s\n' "$password" | "$host" export --password-stdin "$id_file" "$cert_file"
+# The certificate once more, through standard output, as a host would hand it on.
+printf '%s\n' "$password" | "$host" export --password-stdin "$id_file" - |
+    openssl x509 -inform DER -noout -subject -enddate
 
 # The signature dialog in sign mode over a settings file of the main job's own.
 settings="${XDG_CONFIG_HOME:-$HOME/.config}/zyldsign/main-job.settings"

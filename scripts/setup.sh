@@ -10,8 +10,10 @@ packages=(
     clang libclang-rt-14-dev
     qt6-base-dev libxkbcommon-dev fonts-ipaexfont-gothic fonts-dejavu-core
     xvfb xdotool
+    qt6-translations-l10n
+    clang-format dpkg-dev debootstrap bash-completion
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    wine64 dpkg-dev make perl
+    wine64 make perl
     # Wine's own Tahoma, and VL PGothic for the Japanese and Cyrillic glyphs it lacks.
     fonts-wine fonts-vlgothic
 )

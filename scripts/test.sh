@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the whole test suite: the release build and the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, each with all of its tests, the Windows
-# build with its tests under Wine, then a short run of the fuzz harnesses.
+# Sets everything up and runs the whole test suite: the source format check, the release build,
+# the AddressSanitizer + UndefinedBehaviorSanitizer build and the Windows build (zyldsign.dll, run
+# under Wine), each with all of its tests, a short run of the fuzz harnesses, and the Debian
+# package installed and used on a fresh Debian 12 system in a chroot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-for preset in release asan; do
+echo "== format"
+bash scripts/check-format.sh
+
+for preset in release asan windows; do
     echo "== $preset build"
     bash scripts/build.sh "$preset"
     echo "== $preset tests"
     ctest --preset "$preset"
 done
 
-echo "== windows build"
-bash scripts/build-openssl-exe.sh
-bash scripts/build.sh windows
-echo "== windows tests (Wine; the dialogs on a private X server)"
-ctest --preset windows
-
 echo "== fuzzing"
 bash tests/fuzz/run_short.sh build/fuzz 20
+
+echo "== the package on a fresh machine"
+bash tests/install/fresh_machine_test.sh build/release

@@ -8,8 +8,8 @@
 #include "platform/process.h"
 #include "store/details_text.h"
 #include "tool/file_limits.h"
-#include "tool/run_process.h"
 #include "tool/temp_file.h"
+#include "tool/tool_output.h"
 
 namespace zyld {
 namespace {
@@ -23,6 +23,13 @@ std::vector<WString> DetailsCommand(const COpenSsl& openSsl, const WString& text
          u"-certopt",
          u"no_header,no_serial,no_sigdump,no_signame,no_extensions,no_version,no_pubkey", u"-noout",
          u"-inform", u"DER"});
+}
+
+// The tool would wait on a FIFO and read a device without end: only a regular file of a
+// certificate's size is handed to it.
+bool CanBeACertificate(const WString& certPath) {
+    const auto size = platform::RegularFileSize(certPath);
+    return size && *size <= kMaxCertificateBytes;
 }
 
 void ReadDetailsFile(const WString& textPath, WString& subject, WString& issuer, WString& expires) {
@@ -39,22 +46,23 @@ std::size_t OverlappingRuns() {
     return std::min(2 * processors, kMostOverlappingRuns);
 }
 
-void ReadBatch(const COpenSsl& openSsl, const WString& storeFolder,
-               std::span<const WString> certPaths, std::span<CertificateDetails> details) {
+void ReadBatch(const COpenSsl& openSsl, std::span<const WString> certPaths,
+               std::span<CertificateDetails> details) {
     std::vector<TempFile> texts;
     std::vector<std::size_t> owners;
     std::vector<platform::ChildRequest> requests;
     for (std::size_t i = 0; i < certPaths.size(); ++i) {
-        auto text = TempFile::Make();
+        if (!CanBeACertificate(certPaths[i])) continue;
+        auto text = openSsl.MakeTempFile();
         if (!text) continue;
-        requests.push_back({DetailsCommand(openSsl, text->path(), certPaths[i]), storeFolder,
-                            kToolRunLimitMs, std::nullopt});
+        requests.push_back({DetailsCommand(openSsl, text->path(), certPaths[i]),
+                            openSsl.GetRunFolder(), kToolRunLimitMs, std::nullopt});
         owners.push_back(i);
         texts.push_back(std::move(*text));
     }
     const auto outcomes = platform::RunChildren(requests);
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (outcomes[k] != platform::ChildOutcome::Ended) continue;
+        if (!platform::IsSuccess(outcomes[k])) continue;
         CertificateDetails& row = details[owners[k]];
         try {
             ReadDetailsFile(texts[k].path(), row.subject, row.issuer, row.expires);
@@ -66,15 +74,16 @@ void ReadBatch(const COpenSsl& openSsl, const WString& storeFolder,
 
 }  // namespace
 
-void ReadCertificateDetails(const COpenSsl& openSsl, const WString& storeFolder,
-                            const WString& certPath, WString& subject, WString& issuer,
-                            WString& expires) {
+void ReadCertificateDetails(const COpenSsl& openSsl, const WString& certPath, WString& subject,
+                            WString& issuer, WString& expires) {
     try {
-        const auto text = TempFile::Make();
+        if (!CanBeACertificate(certPath)) return;
+        const auto text = openSsl.MakeTempFile();
         if (!text) return;
         // A run killed at its limit may have left half its output: only a finished run counts.
-        if (!RunProcess(DetailsCommand(openSsl, text->path(), certPath), storeFolder,
-                        kToolRunLimitMs, std::nullopt)) {
+        if (!platform::IsSuccess(
+                platform::RunChild({DetailsCommand(openSsl, text->path(), certPath),
+                                    openSsl.GetRunFolder(), kToolRunLimitMs, std::nullopt}))) {
             return;
         }
         ReadDetailsFile(text->path(), subject, issuer, expires);
@@ -84,14 +93,13 @@ void ReadCertificateDetails(const COpenSsl& openSsl, const WString& storeFolder,
 }
 
 std::vector<CertificateDetails> ReadCertificateDetails(const COpenSsl& openSsl,
-                                                       const WString& storeFolder,
                                                        std::span<const WString> certPaths) {
     std::vector<CertificateDetails> details(certPaths.size());
     const std::size_t batch = OverlappingRuns();
     for (std::size_t start = 0; start < certPaths.size(); start += batch) {
         const std::size_t count = std::min(batch, certPaths.size() - start);
         try {
-            ReadBatch(openSsl, storeFolder, certPaths.subspan(start, count),
+            ReadBatch(openSsl, certPaths.subspan(start, count),
                       std::span(details).subspan(start, count));
         } catch (...) {
             // Rows of a batch that could not be run stay empty; the next batch still runs.

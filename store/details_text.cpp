@@ -50,7 +50,38 @@ public:
         return std::string_view::npos;
     }
 
+    // First place where type stands as an attribute type: at the start of the names (after the
+    // line's label and its colon), or after a ", " or " + " that separates attributes, with
+    // nothing but spaces before its "=". Elsewhere the letters belong to a value or another type.
+    std::size_t FindAttribute(std::string_view type) const {
+        const std::size_t label = m_line.find(':');
+        std::size_t names = label == std::string_view::npos ? 0 : label + 1;
+        while (names < m_line.size() && m_line[names] == ' ') ++names;
+        for (std::size_t at = Find(type, names); at != std::string_view::npos;
+             at = Find(type, at + 1)) {
+            if (StartsAttribute(at, names) && IsFollowedByEquals(at + type.size())) return at;
+        }
+        return std::string_view::npos;
+    }
+
 private:
+    bool StartsAttribute(std::size_t at, std::size_t names) const {
+        if (at == names) return true;
+        for (const std::string_view separator : {std::string_view(", "), std::string_view(" + ")}) {
+            if (at >= names + separator.size() &&
+                m_line.substr(at - separator.size(), separator.size()) == separator &&
+                IsStructural(at - separator.size(), separator.size())) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool IsFollowedByEquals(std::size_t at) const {
+        while (at < m_line.size() && m_line[at] == ' ') ++at;
+        return at < m_line.size() && m_line[at] == '=' && m_structural[at];
+    }
+
     bool IsStructural(std::size_t at, std::size_t length) const {
         for (std::size_t i = at; i < at + length; ++i) {
             if (!m_structural[i]) return false;
@@ -116,7 +147,7 @@ void ApplyLine(std::string_view line, WString& subject, WString& issuer, WString
 
 std::optional<std::string> CommonNameValue(std::string_view line) {
     const NameLine structure(line);
-    const std::size_t name = structure.Find("CN", 0);
+    const std::size_t name = structure.FindAttribute("CN");
     if (name == std::string_view::npos) return std::nullopt;
     std::size_t end = structure.Find(",", name);
     if (end == std::string_view::npos) end = line.size();

@@ -18,14 +18,14 @@ WString CleanBase(WString base) {
     return base;
 }
 
-WString Candidate(const WString& base, int number) {
+}  // namespace
+
+WString IdFileNameCandidate(const WString& base, int number) {
     if (number == 0) return base;
     char digits[8];
     std::snprintf(digits, sizeof digits, "%02d", number);
     return base + WString(digits, digits + 2);
 }
-
-}  // namespace
 
 bool MakeUniqueIdFileName(WString& path, WString& base, const WString& folder,
                           const WString& extension) {
@@ -35,7 +35,7 @@ bool MakeUniqueIdFileName(WString& path, WString& base, const WString& folder,
     platform::AppendSeparator(prefix);
     path.clear();
     for (int number = 0; number < kNamesPerBase; ++number) {
-        const WString candidate = Candidate(cleaned, number);
+        const WString candidate = IdFileNameCandidate(cleaned, number);
         path = prefix + candidate + extension;
         if (!FileExists(path)) {
             base = candidate;

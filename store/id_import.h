@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "platform/wide_string.h"
 #include "tool/open_ssl.h"
@@ -9,16 +8,22 @@
 
 namespace zyld {
 
-// Where a digital ID file taken into the store goes: it keeps its file name.
+// Where a digital ID file taken into the store goes.
 struct ImportTarget {
-    WString idPath;    // the store folder, a separator, the file's name
+    WString idPath;    // in the store folder
     WString certPath;  // its certificate in the store's Certs folder
-    // What the import replaces: a file of the same name, and every other digital ID of the store
-    // folder that shows the same certificate (x.pfx for x.p12).
-    std::vector<WString> replaced;
+    // A file of the same name stands in the store: the import replaces it and its certificate.
+    bool replacesId = false;
+    // The file's own name would share its certificate with another digital ID of the store
+    // (x.p12 beside x.pfx), so it gets the next free name of the store's sequence (x01.p12).
+    bool renamed = false;
 };
 
-ImportTarget PlanImport(const WString& storeFolder, const WString& sourcePath);
+// The file keeps its name unless another digital ID of the store would show the same
+// certificate; then it takes the first name of the sequence B01 ... B99 (B its name up to the
+// last dot, the extension kept) that neither stands in the store nor shares a certificate.
+// Nothing when all of them are taken. The store's other digital IDs are never touched.
+std::optional<ImportTarget> PlanImport(const WString& storeFolder, const WString& sourcePath);
 
 // Proves the password by reading the digital ID's certificate, in DER form, into a temporary
 // file that is removed when it goes. Nothing when the password does not open the file, the
@@ -27,9 +32,10 @@ std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPa
                                           const WString& password);
 
 // Puts a copy of the digital ID file and its certificate into the store, the certificate
-// folder made when missing, and then removes the other digital IDs the target replaces. Both
-// copies are built beside their places and moved in only when both are whole: false, with the
-// store's files as they were, when either cannot be made or moved.
+// folder made when missing. Both copies are built beside their places and moved in only when
+// both are whole; when the second cannot follow the first, the first is taken back. False, with
+// the store as it was (a certificate folder made for the import removed again), when either
+// cannot be made or moved.
 bool InstallDigitalId(const ImportTarget& target, const WString& sourcePath,
                       const WString& certificatePath);
 

@@ -27,14 +27,12 @@ std::vector<DigitalIdRow> PairedIds(const WString& idFolder) {
 
 }  // namespace
 
-std::vector<DigitalIdRow> ListDigitalIds(const COpenSsl& openSsl, const WString& idFolder,
-                                         const WString& storeFolder) {
+std::vector<DigitalIdRow> ListDigitalIds(const COpenSsl& openSsl, const WString& idFolder) {
     std::vector<DigitalIdRow> rows = PairedIds(idFolder);
     std::vector<WString> certPaths;
     certPaths.reserve(rows.size());
     for (const DigitalIdRow& row : rows) certPaths.push_back(row.certPath);
-    std::vector<CertificateDetails> details =
-        ReadCertificateDetails(openSsl, storeFolder, certPaths);
+    std::vector<CertificateDetails> details = ReadCertificateDetails(openSsl, certPaths);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i].name = std::move(details[i].subject);
         rows[i].issuer = std::move(details[i].issuer);

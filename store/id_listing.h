@@ -18,9 +18,8 @@ struct DigitalIdRow {
 
 // The digital IDs under idFolder, at any depth, in the order of the folder walk (certificate
 // folders before the folders that hold them, entries as the file system hands them out); an ID
-// without its certificate is left out. The tool reads the certificates in storeFolder. A
-// certificate that cannot be read gives a row with empty texts.
-std::vector<DigitalIdRow> ListDigitalIds(const COpenSsl& openSsl, const WString& idFolder,
-                                         const WString& storeFolder);
+// without its certificate is left out. A certificate that cannot be read gives a row with empty
+// texts.
+std::vector<DigitalIdRow> ListDigitalIds(const COpenSsl& openSsl, const WString& idFolder);
 
 }  // namespace zyld

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "platform/wide_string.h"
+#include "tool/workspace_names.h"
 
 namespace zyld {
-
-// Name of the sub-folder that holds the certificates of the digital IDs beside it.
-inline constexpr WStringView kCertsFolderName = u"Certs";
 
 // The certificate of the digital ID F/B.E (B = the file name up to its last dot): F/Certs/B.cer.
 // Text work only; x.pfx and x.p12 share one certificate.

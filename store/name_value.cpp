@@ -34,27 +34,47 @@ std::string UnescapeHexBytes(std::string_view value) {
     return bytes;
 }
 
-// UTF-8 of one, two or three bytes; continuation bytes are taken as they come.
-WString DecodeShortUtf8(std::string_view bytes) {
+unsigned Continuation(std::string_view bytes, std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]) & 0x3Fu;
+}
+
+void AppendCodePoint(WString& text, unsigned codePoint) {
+    constexpr unsigned kReplacement = 0xFFFD;
+    if (codePoint > 0x10FFFF) codePoint = kReplacement;
+    if (codePoint < 0x10000) {
+        text += static_cast<WChar>(codePoint);
+        return;
+    }
+    codePoint -= 0x10000;
+    text += static_cast<WChar>(0xD800 + (codePoint >> 10));
+    text += static_cast<WChar>(0xDC00 + (codePoint & 0x3FF));
+}
+
+// UTF-8 of one to four bytes, a character outside the Basic Multilingual Plane as a surrogate
+// pair; continuation bytes are taken as they come.
+WString DecodeUtf8Leniently(std::string_view bytes) {
     WString text;
     text.reserve(bytes.size());
     const std::size_t m = bytes.size();
     for (std::size_t j = 0; j < m;) {
         const auto b0 = static_cast<unsigned char>(bytes[j]);
-        unsigned unit = b0;
-        if ((b0 & 0xE0) == 0xE0 && j + 2 < m) {
-            unit = ((b0 & 0x0Fu) << 12) |
-                   ((static_cast<unsigned char>(bytes[j + 1]) & 0x3Fu) << 6) |
-                   (static_cast<unsigned char>(bytes[j + 2]) & 0x3Fu);
+        unsigned codePoint = b0;
+        if ((b0 & 0xF8) == 0xF0 && j + 3 < m) {
+            codePoint = ((b0 & 0x07u) << 18) | (Continuation(bytes, j + 1) << 12) |
+                        (Continuation(bytes, j + 2) << 6) | Continuation(bytes, j + 3);
+            j += 4;
+        } else if ((b0 & 0xE0) == 0xE0 && j + 2 < m) {
+            codePoint = ((b0 & 0x0Fu) << 12) | (Continuation(bytes, j + 1) << 6) |
+                        Continuation(bytes, j + 2);
             j += 3;
         } else if ((b0 & 0xC0) == 0xC0 && j + 1 < m) {
-            unit = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(bytes[j + 1]) & 0x3Fu);
+            codePoint = ((b0 & 0x1Fu) << 6) | Continuation(bytes, j + 1);
             j += 2;
         } else {
             j += 1;
         }
-        if (unit == 0) break;
-        text += static_cast<WChar>(unit);
+        if (codePoint == 0) break;
+        AppendCodePoint(text, codePoint);
     }
     return text;
 }
@@ -67,7 +87,7 @@ WString AnsiToWide(std::string_view text) {
 
 WString DecodeNameValue(std::string_view value) {
     if (value.find('\\') == std::string_view::npos) return AnsiToWide(value);
-    return DecodeShortUtf8(UnescapeHexBytes(value));
+    return DecodeUtf8Leniently(UnescapeHexBytes(value));
 }
 
 }  // namespace zyld

@@ -12,7 +12,8 @@ WString AnsiToWide(std::string_view text);
 
 // A name value as the tool prints it: each backslash and the two bytes after it stand for one
 // byte given in hexadecimal (a lone trailing backslash is dropped), and the bytes are then read
-// as UTF-8 of at most three bytes per character. The text ends at its first zero character.
+// as UTF-8 without checks on continuation bytes: a four-byte character (an emoji, a rare CJK
+// ideograph) becomes a surrogate pair. The text ends at its first zero character.
 // A value without a backslash is plain narrow text.
 WString DecodeNameValue(std::string_view value);
 

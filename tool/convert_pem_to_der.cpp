@@ -1,10 +1,9 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/placed_file.h"
 #include "tool/file_limits.h"
 #include "tool/open_ssl.h"
-#include "tool/staged_file.h"
-#include "tool/temp_file.h"
 #include "tool/tool_output.h"
 
 namespace zyld {
@@ -14,23 +13,37 @@ constexpr std::string_view kCertificateHeader = "-----BEGIN CERTIFICATE-----";
 
 }  // namespace
 
-int COpenSsl::ConvertPemToDer(const WString& pemPath, const WString& derPath) {
+std::optional<std::string> COpenSsl::PemToDerBytes(const WString& pemPath) {
     const auto content = platform::ReadWholeFile(pemPath, kMaxToolTextBytes);
-    if (!content) return 0;
+    if (!content) return std::nullopt;
+    return PemTextToDer(*content);
+}
+
+std::optional<std::string> COpenSsl::PemTextToDer(const std::string& content) {
     // The text ends at its first zero byte.
-    std::string_view text(content->c_str());
+    std::string_view text(content.c_str());
     const auto header = text.find(kCertificateHeader);
-    if (header == std::string_view::npos) return 0;
+    if (header == std::string_view::npos) return std::nullopt;
     text.remove_prefix(header);
 
-    const auto pem = TempFile::Make();
-    if (!pem || !platform::WriteWholeFile(pem->path(), text)) return 0;
-    auto der = StagedFile::Beside(derPath, platform::FileAccess::UserDefault);
-    if (!der) return 0;
-    const auto command =
-        ToolCommand({u"asn1parse", u"-inform", u"PEM", u"-in", pem->path(), u"-out", der->path()});
-    if (!RunTool(command, kToolRunLimitMs) || !IsDerCertificate(der->path())) return 0;
-    return der->MoveIntoPlace() ? 1 : 0;
+    // The text reaches the tool on its standard input, which no password needs here.
+    const auto der = MakeTempFile();
+    if (!der) return std::nullopt;
+    const auto command = ToolCommand({u"asn1parse", u"-inform", u"PEM", u"-out", der->path()});
+    if (!platform::IsSuccess(RunTool(command, kToolRunLimitMs, std::string(text)))) {
+        return std::nullopt;
+    }
+    auto bytes = platform::ReadWholeFile(der->path(), kMaxCertificateBytes);
+    if (!bytes || !IsCompleteDer(*bytes)) return std::nullopt;
+    return bytes;
+}
+
+int COpenSsl::ConvertPemToDer(const WString& pemPath, const WString& derPath) {
+    const auto der = PemToDerBytes(pemPath);
+    return der && platform::PlaceFile(derPath, *der, platform::FileAccess::UserDefault,
+                                      platform::Placement::Replace) == platform::PlaceResult::Placed
+               ? 1
+               : 0;
 }
 
 }  // namespace zyld

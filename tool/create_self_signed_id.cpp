@@ -2,37 +2,21 @@
 #include <random>
 #include <string>
 
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/placed_file.h"
+#include "tool/file_limits.h"
 #include "tool/open_ssl.h"
-#include "tool/staged_file.h"
-#include "tool/temp_file.h"
+#include "tool/password_rules.h"
 #include "tool/tool_output.h"
 
 namespace zyld {
 namespace {
 
-// Result codes of the creation steps.
-enum CreateCode : int {
-    kCreated = 0,
-    kNoKeyFile = 1,
-    kNoCertificateFile = 2,
-    kNoConfigFile = 3,
-    kConfigNotWritten = 5,
-    kKeyRunFailed = 6,
-    kCertificateRunFailed = 7,
-    kPkcs12RunFailed = 8,
-    kUnexpected = 100,
-};
-
 // A failed step ends the creation with its code.
 struct StepFailure {
     int code;
 };
-
-TempFile MakeStepFile(int codeOnFailure) {
-    auto file = TempFile::Make();
-    if (!file) throw StepFailure{codeOnFailure};
-    return std::move(*file);
-}
 
 // A serial number from 0 to 32767 drawn from a generator seeded with the time in whole seconds,
 // so IDs made within one second share it. A generator of our own leaves the host's rand() alone.
@@ -43,43 +27,76 @@ WString DrawSerialNumber() {
     return WString(digits.begin(), digits.end());
 }
 
+int PlacementCode(platform::PlaceResult result) {
+    switch (result) {
+        case platform::PlaceResult::Placed:
+            return kCreated;
+        case platform::PlaceResult::Exists:
+            return kDestinationExists;
+        default:
+            return kPkcs12RunFailed;
+    }
+}
+
 }  // namespace
 
 int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password,
                                  const WString& commonName, const WString& country,
                                  const WString& organization, const WString& orgUnit,
-                                 const WString& email, bool strongKey, unsigned usage) {
+                                 const WString& email, bool strongKey, unsigned usage,
+                                 platform::Placement placement) {
+    // The PKCS#12 run reads the password twice from one input.
+    if (!ToolTakesPasswordWhole(password, 2)) return kPasswordRefused;
     try {
-        const TempFile key = MakeStepFile(kNoKeyFile);
-        const TempFile certificate = MakeStepFile(kNoCertificateFile);
-        const TempFile config = MakeStepFile(kNoConfigFile);
+        const auto makeStepFile = [this](int codeOnFailure) {
+            auto file = MakeTempFile();
+            if (!file) throw StepFailure{codeOnFailure};
+            return std::move(*file);
+        };
+        const auto runStep = [this](const std::vector<WString>& command, int code,
+                                    const std::string& input) {
+            if (!platform::IsSuccess(RunTool(command, kCreateRunLimitMs, input))) {
+                throw StepFailure{code};
+            }
+        };
+        const TempFile key = makeStepFile(kNoKeyFile);
+        const TempFile certificate = makeStepFile(kNoCertificateFile);
+        const TempFile config = makeStepFile(kNoConfigFile);
         if (!WriteRequestConfig(config.path(), commonName, country, organization, orgUnit, email,
                                 usage)) {
             throw StepFailure{kConfigNotWritten};
         }
+        const std::string once = PasswordLines(password, 1);
 
-        const auto runStep = [this](const std::vector<WString>& command, const WString& output,
-                                    int code, const std::optional<WString>& secret) {
-            if (!RunTool(command, kCreateRunLimitMs, secret) || !HasToolOutput(output)) {
-                throw StepFailure{code};
-            }
-        };
-        runStep(ToolCommand({u"genrsa", u"-out", key.path(), strongKey ? u"2048" : u"1024"}),
-                key.path(), kKeyRunFailed, std::nullopt);
+        // The new key is never on disk in the clear: the tool writes it encrypted with the ID's
+        // own password, and reads it back with the same password.
+        runStep(ToolCommand({u"genrsa", u"-aes256", u"-passout", u"stdin", u"-out", key.path(),
+                             strongKey ? u"2048" : u"1024"}),
+                kKeyRunFailed, once);
+        if (!IsCompletePem(key.path())) throw StepFailure{kKeyRunFailed};
 
         const WString serial = DrawSerialNumber();
-        runStep(ToolCommand({u"req", u"-x509", u"-set_serial", serial, u"-days", u"3650", u"-sha1",
-                             u"-new", u"-key", key.path(), u"-batch", u"-utf8", u"-config",
-                             config.path(), u"-outform", u"pem", u"-out", certificate.path()}),
-                certificate.path(), kCertificateRunFailed, std::nullopt);
+        runStep(
+            ToolCommand({u"req",        u"-x509",    u"-set_serial", serial,   u"-days",
+                         u"3650",       u"-sha1",    u"-new",        u"-key",  key.path(),
+                         u"-passin",    u"stdin",    u"-batch",      u"-utf8", u"-config",
+                         config.path(), u"-outform", u"pem",         u"-out",  certificate.path()}),
+            kCertificateRunFailed, once);
+        if (!IsCompletePem(certificate.path())) throw StepFailure{kCertificateRunFailed};
 
-        auto p12 = StagedFile::Beside(p12Path, platform::FileAccess::OwnerOnly);
-        if (!p12) throw StepFailure{kPkcs12RunFailed};
-        runStep(ToolCommand({u"pkcs12", u"-export", u"-out", p12->path(), u"-in",
-                             certificate.path(), u"-inkey", key.path(), u"-passout", u"stdin"}),
-                p12->path(), kPkcs12RunFailed, password);
-        if (!p12->MoveIntoPlace()) throw StepFailure{kPkcs12RunFailed};
-        return kCreated;
+        const TempFile p12 = makeStepFile(kPkcs12RunFailed);
+        runStep(ToolCommand({u"pkcs12", u"-export", u"-out", p12.path(), u"-in", certificate.path(),
+                             u"-inkey", key.path(), u"-passin", u"stdin", u"-passout", u"stdin"}),
+                kPkcs12RunFailed, PasswordLines(password, 2));
+        const auto bytes = platform::ReadWholeFile(p12.path(), kMaxIdFileBytes);
+        if (!bytes || !IsCompleteDer(*bytes)) throw StepFailure{kPkcs12RunFailed};
+        // Proven before it replaces anything: it opens with its password, key included.
+        runStep(ToolCommand({u"pkcs12", u"-in", p12.path(), u"-passin", u"stdin", u"-noenc",
+                             u"-out", platform::kNullDevice}),
+                kPkcs12RunFailed, once);
+
+        return PlacementCode(
+            platform::PlaceFile(p12Path, *bytes, platform::FileAccess::OwnerOnly, placement));
     } catch (const StepFailure& failure) {
         return failure.code;
     } catch (...) {

@@ -18,6 +18,8 @@ bool ReadInstallValue(WString& folder, std::size_t count, WStringView valueName)
         folder.empty()) {
         return false;
     }
+    // A relative folder would be taken from wherever the tool happens to run.
+    if (!platform::IsAbsolutePath(folder)) return false;
     if (!platform::EndsWithSeparator(folder)) {
         if (folder.size() + 2 <= count) {
             folder += platform::kPathSeparator;

@@ -1,15 +1,39 @@
 #include "tool/open_ssl.h"
 
-#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/owned_file.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "tool/install_folder.h"
-#include "tool/run_process.h"
-#include "tool/temp_file.h"
 #include "tool/workspace_names.h"
 
 namespace zyld {
+namespace {
+
+constexpr WStringView kStagePrefix = u"ZYQ";
+
+// The store, ending in a separator, with its folders made when missing.
+WString PrepareWorkFolder() {
+    const auto appData = platform::AppDataFolder();
+    if (!appData) throw ToolError("the application-data folder cannot be found");
+    WString folder = *appData;
+    for (const WStringView level : {kMakerFolderName, kStoreFolderName}) {
+        platform::AppendSeparator(folder);
+        folder += level;
+        if (!platform::IsFolder(folder)) platform::CreateFolder(folder);
+    }
+    platform::AppendSeparator(folder);
+    return folder;
+}
+
+// What killed calls staged in the store and did not finish.
+void RemoveAbandonedStagedFiles(const WString& store) {
+    platform::RemoveAbandonedFiles(store, kStagePrefix);
+    platform::RemoveAbandonedFiles(store + WString(kCertsFolderName), kStagePrefix);
+}
+
+}  // namespace
 
 COpenSsl::COpenSsl() {
     WString installFolder;
@@ -19,32 +43,39 @@ COpenSsl::COpenSsl() {
         m_toolFolder += kToolSubfolderName;
         platform::AppendSeparator(m_toolFolder);
     }
+    m_tool = FindToolProgram(m_toolFolder);
 
-    const auto appData = platform::AppDataFolder();
-    if (!appData) throw ToolError("the application-data folder cannot be found");
-    m_workFolder = *appData;
-    for (const WStringView level : {kMakerFolderName, kStoreFolderName}) {
-        platform::AppendSeparator(m_workFolder);
-        m_workFolder += level;
-        platform::CreateFolder(m_workFolder);
-    }
-    platform::AppendSeparator(m_workFolder);
+    m_workFolder = PrepareWorkFolder();
+    const auto tempFolder = PrepareTempFolder();
+    if (!tempFolder) throw ToolError("no private temporary folder can be had");
+    m_tempFolder = *tempFolder;
+    RemoveAbandonedTempFiles(m_tempFolder);
+    RemoveAbandonedStagedFiles(m_workFolder);
 
-    if (MakeTempFile(m_randFile) == 0) throw ToolError("no random-state file can be made");
-    platform::SetEnvironmentVariable("RANDFILE", m_randFile);
+    m_randFile.emplace(m_tempFolder);
 }
 
-COpenSsl::~COpenSsl() { platform::RemoveFile(m_randFile); }
+COpenSsl::~COpenSsl() = default;
 
 std::vector<WString> COpenSsl::ToolCommand(std::initializer_list<WStringView> arguments) const {
-    std::vector<WString> command{m_toolFolder + WString(platform::kToolProgramName)};
+    std::vector<WString> command{m_tool.path};
     for (const WStringView argument : arguments) command.emplace_back(argument);
     return command;
 }
 
-bool COpenSsl::RunTool(const std::vector<WString>& command, std::int32_t timeLimitMs,
-                       const std::optional<WString>& password) const {
-    return RunProcess(command, m_workFolder, timeLimitMs, password);
+std::optional<TempFile> COpenSsl::MakeTempFile() const { return TempFile::MakeIn(m_tempFolder); }
+
+platform::ChildOutcome COpenSsl::RunTool(const std::vector<WString>& command,
+                                         std::int32_t timeLimitMs,
+                                         const std::optional<std::string>& input) const {
+    return platform::RunChild({command, m_tempFolder, timeLimitMs, input});
+}
+
+std::string PasswordLines(const WString& password, int lines) {
+    const std::string line = platform::ToNarrow(password) + '\n';
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += line;
+    return text;
 }
 
 }  // namespace zyld

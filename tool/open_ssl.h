@@ -4,9 +4,15 @@
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "platform/placed_file.h"
+#include "platform/process.h"
 #include "platform/wide_string.h"
+#include "tool/random_state.h"
+#include "tool/temp_file.h"
+#include "tool/tool_program.h"
 
 namespace zyld {
 
@@ -20,13 +26,30 @@ public:
 inline constexpr std::int32_t kCreateRunLimitMs = 15000;
 inline constexpr std::int32_t kToolRunLimitMs = 30000;
 
+// Result codes of CreateSelfSignedID. There is no code 4.
+enum CreateCode : int {
+    kCreated = 0,
+    kNoKeyFile = 1,
+    kNoCertificateFile = 2,
+    kNoConfigFile = 3,
+    kConfigNotWritten = 5,
+    kKeyRunFailed = 6,
+    kCertificateRunFailed = 7,
+    kPkcs12RunFailed = 8,
+    kPasswordRefused = 9,     // the tool could not take the password whole
+    kDestinationExists = 10,  // only when an existing file is to be kept
+    kUnexpected = 100,
+};
+
 // The certificate tool driver: every key, certificate and PKCS#12 operation is a run of the
-// external OpenSSL program, judged by the files it leaves.
+// external OpenSSL program. A run counts only when the tool exited with status 0 in time and
+// left complete output; a file it makes replaces another only once it is proven whole.
 class COpenSsl {
 public:
-    // Finds the tool, prepares the working folder and a random-state file, and points the
-    // process's RANDFILE at it. Throws ToolError when no application-data folder or no
-    // random-state file can be had.
+    // Finds the tool, prepares the store folder, the temporary folder and the random-state file,
+    // points the process's RANDFILE at that file, and removes what killed calls left in both
+    // folders. Throws ToolError when no application-data folder or no random-state file can be
+    // had.
     COpenSsl();
     COpenSsl(const COpenSsl&) = delete;
     COpenSsl& operator=(const COpenSsl&) = delete;
@@ -35,15 +58,20 @@ public:
     // The folder of the tool program, ending in a separator; empty when no installation is
     // registered (the program is then looked up on the search path).
     const WChar* GetToolFolder() const { return m_toolFolder.c_str(); }
+    // The digital ID store, ending in a separator.
     const WString& GetWorkFolder() const { return m_workFolder; }
+    // The program the runs start, or why there is none.
+    const ToolProgram& GetToolProgram() const { return m_tool; }
 
-    // Creates a self-signed digital ID at the PKCS#12 path. 0 on success, else the failing
-    // step's code (1, 2, 3 temporary files; 5 configuration; 6 key; 7 certificate; 8 PKCS#12;
-    // 100 anything else). A failure leaves whatever stood at the path as it was.
+    // Creates a self-signed digital ID at the PKCS#12 path. 0 on success, else a CreateCode. A
+    // failure leaves whatever stood at the path as it was; with KeepExisting a file standing
+    // there is never replaced (kDestinationExists), decided in the same step that places the new
+    // one.
     int CreateSelfSignedID(const WString& p12Path, const WString& password,
                            const WString& commonName, const WString& country,
                            const WString& organization, const WString& orgUnit,
-                           const WString& email, bool strongKey, unsigned usage);
+                           const WString& email, bool strongKey, unsigned usage,
+                           platform::Placement placement = platform::Placement::Replace);
 
     // Writes the request configuration of a self-signed certificate.
     bool WriteRequestConfig(const WString& configPath, const WString& commonName,
@@ -56,6 +84,9 @@ public:
 
     // 1 when the password opens the digital ID, else 0. Leaves no file behind.
     int CheckPassword(const WString& idPath, const WString& password);
+    // The DER certificate of a digital ID; nothing on any failure. Leaves no file behind.
+    std::optional<std::string> ExtractCertificateBytes(const WString& idPath,
+                                                       const WString& password);
 
     // Converts the first PEM certificate of a text file to DER at the output path: 1 when a DER
     // certificate now stands there, else 0 with the output path untouched.
@@ -64,13 +95,30 @@ public:
     // The tool's argument vector: the program, then the arguments.
     std::vector<WString> ToolCommand(std::initializer_list<WStringView> arguments) const;
 
+    // A new temporary file of this driver's, removed when it goes.
+    std::optional<TempFile> MakeTempFile() const;
+    // Where the tool runs: the private temporary folder, so that nothing it drops there (a core
+    // file holding a password, say) lands where others may read it.
+    const WString& GetRunFolder() const { return m_tempFolder; }
+
 private:
-    bool RunTool(const std::vector<WString>& command, std::int32_t timeLimitMs,
-                 const std::optional<WString>& password = std::nullopt) const;
+    // Runs the tool in the run folder; passwords travel on standard input (input), never on the
+    // command line.
+    platform::ChildOutcome RunTool(const std::vector<WString>& command, std::int32_t timeLimitMs,
+                                   const std::optional<std::string>& input = std::nullopt) const;
+    // The DER certificate of a PEM text file; nothing on any failure.
+    std::optional<std::string> PemToDerBytes(const WString& pemPath);
+    std::optional<std::string> PemTextToDer(const std::string& content);
 
     WString m_toolFolder;
     WString m_workFolder;
-    WString m_randFile;
+    WString m_tempFolder;
+    ToolProgram m_tool;
+    // The process's random-state file, held while this driver lives.
+    std::optional<RandomStateUse> m_randFile;
 };
+
+// A password as one line of the tool's input; two lines for a run that reads two passwords.
+std::string PasswordLines(const WString& password, int lines);
 
 }  // namespace zyld

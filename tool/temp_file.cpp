@@ -6,36 +6,34 @@
 #include "tool/workspace_names.h"
 
 namespace zyld {
+namespace {
 
-unsigned MakeTempFile(WString& path) {
-    const auto userTemp = platform::UserTempFolder();
-    if (!userTemp) return 0;
+constexpr WStringView kTempPrefix = u"ZYQ";
+
+}  // namespace
+
+std::optional<WString> PrepareTempFolder() {
+    const auto userTemp = platform::ChooseUserTempFolder().folder;
+    if (!userTemp) return std::nullopt;
     WString folder = *userTemp;
     for (const WStringView level : {kMakerFolderName, kProductName}) {
         platform::AppendSeparator(folder);
         folder += level;
-        platform::CreateFolder(folder);
+        if (!platform::IsFolder(folder) && !platform::CreateFolder(folder)) return std::nullopt;
     }
-    if (folder.size() >= platform::kMaxPath) return 0;
-    WString created;
-    const auto number = platform::CreateUniqueFile(folder, u"ZYQ", created);
-    if (!number) return 0;
-    path = created;
-    return *number;
+    if (folder.size() >= platform::kMaxPath) return std::nullopt;
+    return folder;
 }
 
-std::optional<TempFile> TempFile::Make() {
-    WString path;
-    if (MakeTempFile(path) == 0) return std::nullopt;
-    return TempFile(std::move(path));
+void RemoveAbandonedTempFiles(const WString& tempFolder) {
+    platform::RemoveAbandonedFiles(tempFolder, kTempPrefix);
 }
 
-TempFile::TempFile(TempFile&& other) noexcept : m_path(std::move(other.m_path)) {
-    other.m_path.clear();
-}
-
-TempFile::~TempFile() {
-    if (!m_path.empty()) platform::RemoveFile(m_path);
+std::optional<TempFile> TempFile::MakeIn(const WString& tempFolder) {
+    auto file =
+        platform::OwnedFile::Create(tempFolder, kTempPrefix, platform::FileAccess::OwnerOnly);
+    if (!file) return std::nullopt;
+    return TempFile(std::move(*file));
 }
 
 }  // namespace zyld

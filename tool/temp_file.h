@@ -1,31 +1,39 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
+#include "platform/owned_file.h"
 #include "platform/wide_string.h"
 
 namespace zyld {
 
-// Makes a new empty file in the module's temporary folder. Returns its nonzero number and sets
-// path to it; returns 0 and leaves path unchanged on failure.
-unsigned MakeTempFile(WString& path);
+// The module's temporary folder: the user's private temporary folder, then the maker's and the
+// product's folders, made when missing. Nothing when the user has no private temporary folder.
+std::optional<WString> PrepareTempFolder();
 
-// A temporary file that is removed when it goes out of scope, on every path.
+// Removes the temporary files that calls of processes now dead left in the folder.
+void RemoveAbandonedTempFiles(const WString& tempFolder);
+
+// A new empty file in the module's temporary folder, private to the user, marked as in use while
+// it lives and removed when it goes out of scope, on every path.
 class TempFile {
 public:
-    static std::optional<TempFile> Make();
+    static std::optional<TempFile> MakeIn(const WString& tempFolder);
 
-    TempFile(TempFile&& other) noexcept;
+    TempFile(TempFile&&) noexcept = default;
     TempFile& operator=(TempFile&&) = delete;
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
-    ~TempFile();
+    ~TempFile() { m_file.Remove(); }
 
-    const WString& path() const { return m_path; }
+    const WString& path() const { return m_file.path(); }
+    // Replaces the file's content; true when every byte reached it.
+    bool Write(std::string_view bytes) { return m_file.Write(bytes); }
 
 private:
-    explicit TempFile(WString path) : m_path(std::move(path)) {}
-    WString m_path;
+    explicit TempFile(platform::OwnedFile file) : m_file(std::move(file)) {}
+    platform::OwnedFile m_file;
 };
 
 }  // namespace zyld

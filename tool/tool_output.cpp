@@ -1,5 +1,7 @@
 #include "tool/tool_output.h"
 
+#include <cstdint>
+
 #include "platform/files.h"
 #include "tool/file_limits.h"
 
@@ -7,18 +9,47 @@ namespace zyld {
 namespace {
 
 constexpr std::uint64_t kLeastUsableOutput = 10;
-constexpr char kAsn1Sequence = 0x30;
+constexpr unsigned char kAsn1Sequence = 0x30;
+constexpr unsigned char kLongLengthForm = 0x80;
+// Lengths of up to four bytes: more than any file the module reads.
+constexpr unsigned kMostLengthBytes = 4;
 
 }  // namespace
 
-bool HasToolOutput(const WString& path) {
-    const auto size = platform::FileSize(path);
-    return size && *size >= kLeastUsableOutput;
+bool IsUsableOutput(std::string_view bytes) { return bytes.size() >= kLeastUsableOutput; }
+
+bool IsCompletePem(const WString& path) {
+    const auto text = platform::ReadWholeFile(path, kMaxToolTextBytes);
+    if (!text) return false;
+    constexpr std::string_view kBegin = "-----BEGIN ";
+    constexpr std::string_view kDashes = "-----";
+    const auto begin = text->find(kBegin);
+    if (begin == std::string::npos) return false;
+    const auto labelStart = begin + kBegin.size();
+    const auto labelEnd = text->find(kDashes, labelStart);
+    if (labelEnd == std::string::npos) return false;
+    const std::string end = "-----END " + text->substr(labelStart, labelEnd - labelStart) + "-----";
+    return text->find(end, labelEnd) != std::string::npos;
 }
 
-bool IsDerCertificate(const WString& path) {
-    const auto bytes = platform::ReadWholeFile(path, kMaxCertificateBytes);
-    return bytes && bytes->size() >= kLeastUsableOutput && bytes->front() == kAsn1Sequence;
+bool IsCompleteDer(std::string_view bytes) {
+    if (!IsUsableOutput(bytes) || static_cast<unsigned char>(bytes[0]) != kAsn1Sequence) {
+        return false;
+    }
+    const auto first = static_cast<unsigned char>(bytes[1]);
+    std::uint64_t length = first;
+    std::size_t header = 2;
+    if (first >= kLongLengthForm) {
+        const unsigned count = first & ~kLongLengthForm;
+        // 0x80 alone is the indefinite length, which DER does not have.
+        if (count == 0 || count > kMostLengthBytes || bytes.size() < 2 + count) return false;
+        length = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            length = (length << 8) | static_cast<unsigned char>(bytes[2 + i]);
+        }
+        header += count;
+    }
+    return header + length == bytes.size();
 }
 
 }  // namespace zyld

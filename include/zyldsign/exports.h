@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "zyldsign/version.h"
+
 #if defined(_WIN32)
 typedef wchar_t ZYLD_WCHAR;
 #if defined(ZYLD_BUILDING_MODULE)
@@ -40,8 +42,14 @@ struct SignatureSettings;
  * OK writes the record, with or without a digital ID; other positive values: as 2 but OK needs a
  * digital ID; zero or negative: view only - OK writes nothing. The page size is in tenths of a
  * millimetre, both at least 1; pszTitle names the host (caption and message boxes).
- * Returns 0 when closed with OK; -1 when closed any other way or no window could be shown;
- * -2 when pSettings or pszTitle is missing, the page has no size, or on an unexpected error. */
+ * On Linux the dialogs and their toolkit are loaded at the first call and kept, so that a host
+ * that never calls ZYLDSIGN never loads them; zyldsign.dll holds its native dialogs itself.
+ * Returns 0 when closed with OK; -1 when closed any other way, or no window could be shown (no
+ * display, or the dialogs or their toolkit cannot be loaded); -2 when pSettings or pszTitle is
+ * missing, the page has no size, or on an unexpected error. */
+#define ZYLDSIGN_OK 0
+#define ZYLDSIGN_NOT_CONFIRMED (-1) /* closed without OK, or no window could be shown */
+#define ZYLDSIGN_REFUSED (-2)       /* a missing argument, or an unexpected error */
 ZYLD_EXPORT int32_t ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHeight,
                              const ZYLD_WCHAR* pszTitle, struct SignatureSettings* pSettings,
                              ZYLD_WCHAR* pszOut, uint32_t nOutLen);
@@ -55,6 +63,9 @@ ZYLD_EXPORT int32_t ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHei
  * keyStrength 1 gives a 2048-bit RSA key, any other value 1024 bits.
  * Returns 0 when created; -1 when path or password is null or empty or the creation failed;
  * -2 on an unexpected error. A failure leaves whatever stood at path as it was. */
+#define ZYLDCREATE_OK 0
+#define ZYLDCREATE_FAILED (-1) /* a missing path or password, or the creation failed */
+#define ZYLDCREATE_ERROR (-2)  /* an unexpected error */
 ZYLD_EXPORT int32_t ZYLDCREATE(const ZYLD_WCHAR* path, const ZYLD_WCHAR* password,
                                const ZYLD_WCHAR* commonName, const ZYLD_WCHAR* country,
                                const ZYLD_WCHAR* organization, const ZYLD_WCHAR* orgUnit,
@@ -62,11 +73,22 @@ ZYLD_EXPORT int32_t ZYLDCREATE(const ZYLD_WCHAR* path, const ZYLD_WCHAR* passwor
 
 /* Returns 1 when the password opens the digital ID at idPath, else 0; -2 when idPath is null
  * or empty, -1 when password is; -3 on an unexpected error. */
+#define ZYLDVALIDATE_OPENS 1
+#define ZYLDVALIDATE_REFUSED 0 /* a wrong password, an unreadable file or no tool */
+#define ZYLDVALIDATE_NO_PASSWORD (-1)
+#define ZYLDVALIDATE_NO_ID_PATH (-2)
+#define ZYLDVALIDATE_ERROR (-3) /* an unexpected error */
 ZYLD_EXPORT int32_t ZYLDVALIDATE(const ZYLD_WCHAR* idPath, const ZYLD_WCHAR* password);
 
 /* Writes the certificate of the digital ID at idPath to certPath in DER form. Returns 1 when
  * written, else 0 (certPath untouched); -3 when certPath is null or empty, -2 when idPath is,
  * -1 when password is; -3 on an unexpected error. */
+#define ZYLDEXPORT_WRITTEN 1
+#define ZYLDEXPORT_NOT_WRITTEN 0 /* certPath is left as it was */
+#define ZYLDEXPORT_NO_PASSWORD (-1)
+#define ZYLDEXPORT_NO_ID_PATH (-2)
+#define ZYLDEXPORT_NO_CERT_PATH (-3)
+#define ZYLDEXPORT_ERROR (-3) /* an unexpected error: the same value as ZYLDEXPORT_NO_CERT_PATH */
 ZYLD_EXPORT int32_t ZYLDEXPORT(const ZYLD_WCHAR* certPath, const ZYLD_WCHAR* idPath,
                                const ZYLD_WCHAR* password);
 

@@ -49,7 +49,17 @@ static_assert(offsetof(SignatureSettings, dImageX) == 1296);
 static_assert(offsetof(SignatureSettings, dImageY) == 1304);
 static_assert(offsetof(SignatureSettings, szImageFile) == 1312);
 #else
+#include <stddef.h>
+
 _Static_assert(sizeof(SignatureSettings) == 1832, "the host's record is 1832 bytes");
+_Static_assert(offsetof(SignatureSettings, szDigitalID) == 4, "record offset");
+_Static_assert(offsetof(SignatureSettings, szContact) == 524, "record offset");
+_Static_assert(offsetof(SignatureSettings, szLocation) == 780, "record offset");
+_Static_assert(offsetof(SignatureSettings, szReason) == 1036, "record offset");
+_Static_assert(offsetof(SignatureSettings, nImageSize) == 1292, "record offset");
+_Static_assert(offsetof(SignatureSettings, dImageX) == 1296, "record offset");
+_Static_assert(offsetof(SignatureSettings, dImageY) == 1304, "record offset");
+_Static_assert(offsetof(SignatureSettings, szImageFile) == 1312, "record offset");
 #endif
 
 #endif /* ZYLDSIGN_SETTINGS_RECORD_H */

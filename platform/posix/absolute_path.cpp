@@ -7,8 +7,10 @@
 
 namespace zyld::platform {
 
+bool IsAbsolutePath(WStringView path) { return !path.empty() && path.front() == kPathSeparator; }
+
 WString AbsolutePath(const WString& path) {
-    if (path.empty() || path.front() == kPathSeparator) return path;
+    if (path.empty() || IsAbsolutePath(path)) return path;
     char current[PATH_MAX];
     if (::getcwd(current, sizeof current) == nullptr) return path;
     WString absolute = FromNarrow(current);

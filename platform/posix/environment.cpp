@@ -13,7 +13,10 @@ std::optional<std::string> GetEnvironmentVariable(const char* name) {
 }
 
 bool SetEnvironmentVariable(const char* name, const WString& value) {
-    return ::setenv(name, ToNarrow(value).c_str(), 1) == 0;
+    const std::string narrow = ToNarrow(value);
+    const char* current = std::getenv(name);
+    if (current != nullptr && narrow == current) return true;
+    return ::setenv(name, narrow.c_str(), 1) == 0;
 }
 
 }  // namespace zyld::platform

@@ -23,6 +23,7 @@ std::optional<std::string> AbsoluteVariable(const char* name) {
 
 // Creates every missing level of an absolute path.
 bool CreateFolders(const std::string& path) {
+    if (IsFolder(FromNarrow(path))) return true;
     for (std::size_t next = path.find('/', 1);; next = path.find('/', next + 1)) {
         const std::string level = path.substr(0, next);
         if (!level.empty() && !CreateFolder(FromNarrow(level))) return false;
@@ -58,17 +59,29 @@ std::optional<WString> AppDataFolder() {
     return FromNarrow(folder);
 }
 
-std::optional<WString> UserTempFolder() {
-    std::string folder;
-    if (auto runtime = AbsoluteVariable("XDG_RUNTIME_DIR")) {
-        folder = StripTrailingSlashes(*runtime);
-    } else {
+TempFolderChoice ChooseUserTempFolder() {
+    TempFolderChoice choice;
+    const auto consider = [&choice](const std::string& folder) {
+        if (IsPrivateFolder(folder)) {
+            choice.folder = FromNarrow(folder);
+        } else {
+            choice.refused.push_back(FromNarrow(folder));
+        }
+    };
+    // A runtime folder inherited from another user's session (as across su) is not ours.
+    if (auto runtime = AbsoluteVariable("XDG_RUNTIME_DIR"))
+        consider(StripTrailingSlashes(*runtime));
+    if (!choice.folder) {
         const std::string base = AbsoluteVariable("TMPDIR").value_or("/tmp");
-        folder = StripTrailingSlashes(base) + "/zyldsign-" + std::to_string(::geteuid());
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+        const std::string folder =
+            StripTrailingSlashes(base) + "/zyldsign-" + std::to_string(::geteuid());
+        if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) {
+            consider(folder);
+        } else {
+            choice.refused.push_back(FromNarrow(folder));
+        }
     }
-    if (!IsPrivateFolder(folder)) return std::nullopt;
-    return FromNarrow(folder);
+    return choice;
 }
 
 }  // namespace zyld::platform

@@ -1,11 +1,9 @@
 #include "platform/native_text.h"
 
-#include "platform/text.h"
-
 namespace zyld::platform {
 
-std::string ToNativeNarrow(WStringView text) { return ToUtf8(text); }
+std::string ToNativeNarrow(WStringView text) { return ToUtf8KeepingBytes(text); }
 
-WString FromNativeNarrow(std::string_view bytes) { return FromUtf8(bytes); }
+WString FromNativeNarrow(std::string_view bytes) { return FromUtf8KeepingBytes(bytes); }
 
 }  // namespace zyld::platform

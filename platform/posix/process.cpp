@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,8 +121,19 @@ int OpenExitDescriptor(pid_t pid) {
 #endif
 }
 
+// The child's memory may hold a password: it dumps no core. It cannot have read one yet, since
+// its input is written only after this.
+void DisableCoreDumps(pid_t pid) {
+    const struct rlimit none {};
+    ::prlimit(pid, RLIMIT_CORE, &none, nullptr);
+}
+
 bool Spawn(const ChildRequest& request, Child& child) {
-    if (request.argv.empty()) return false;
+    // A relative program would be found from the child's working folder.
+    if (request.argv.empty() || request.argv.front().empty() ||
+        request.argv.front().front() != kPathSeparator) {
+        return false;
+    }
     std::vector<std::string> args;
     for (const WString& arg : request.argv) args.push_back(ToNarrow(arg));
     std::vector<char*> argv;
@@ -136,17 +148,14 @@ bool Spawn(const ChildRequest& request, Child& child) {
     int rc = EINVAL;
     if (ResetSignals(setup.attributes) &&
         RedirectStreams(setup.actions, inputPipe[0], ToNarrow(request.workFolder))) {
-        const bool searchPath = request.argv.front().find(kPathSeparator) == WString::npos;
-        rc = searchPath ? ::posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes,
-                                         argv.data(), environ)
-                        : ::posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes,
-                                        argv.data(), environ);
+        rc = ::posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
     }
     CloseFd(inputPipe[0]);
     if (rc != 0) {
         CloseFd(inputPipe[1]);
         return false;
     }
+    DisableCoreDumps(pid);
     child.pid = pid;
     child.exitFd = OpenExitDescriptor(pid);
     child.inputFd = inputPipe[1];
@@ -178,20 +187,23 @@ void Finish(Child& child, ChildOutcome outcome) {
     child.outcome = outcome;
 }
 
-// True when the child has ended; reaps it. A host that reaps children itself (or ignores
-// SIGCHLD) leaves nothing to reap: ECHILD means it has ended too.
-bool Reaped(Child& child, int flags) {
+// How the child ended, once it has; reaps it. A host that reaps children itself (or ignores
+// SIGCHLD) leaves nothing to reap: ECHILD means it has ended, unseen.
+std::optional<ChildOutcome> Reap(Child& child, int flags) {
     for (;;) {
         int status = 0;
         const pid_t got = ::waitpid(child.pid, &status, flags);
         if (got < 0 && errno == EINTR) continue;
-        return got == child.pid || (got < 0 && errno == ECHILD);
+        if (got < 0 && errno == ECHILD) return ChildOutcome::EndedUnseen;
+        if (got != child.pid) return std::nullopt;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildOutcome::Succeeded
+                                                             : ChildOutcome::Failed;
     }
 }
 
 void Kill(Child& child) {
     ::kill(child.pid, SIGKILL);
-    Reaped(child, 0);
+    Reap(child, 0);
     Finish(child, ChildOutcome::TimedOut);
 }
 
@@ -230,8 +242,8 @@ void WaitForAll(std::vector<Child>& children) {
         }
         for (Child& child : children) {
             if (child.outcome) continue;
-            if (Reaped(child, WNOHANG)) {
-                Finish(child, ChildOutcome::Ended);
+            if (const auto ended = Reap(child, WNOHANG)) {
+                Finish(child, *ended);
             } else if (Clock::now() >= child.deadline) {
                 Kill(child);
             }

@@ -8,8 +8,9 @@
 namespace zyld::platform {
 namespace {
 
-// Without ZYLDSIGN_REGISTRY the machine's registry is this export file.
-constexpr const char* kDefaultRegistryFile = "/etc/zyldsign/registry.reg";
+// Without ZYLDSIGN_REGISTRY the machine's registry is the export file that the installation
+// put in place (/etc/zyldsign/registry.reg for an installation in /usr).
+constexpr const char* kDefaultRegistryFile = ZYLD_REGISTRY_FILE;
 
 // An export of one key is a few hundred bytes; a whole hive exported is a few megabytes.
 constexpr std::uint64_t kMaxRegistryFileBytes = 8 << 20;
@@ -20,11 +21,13 @@ WString RootName(RegistryRoot root) {
 
 }  // namespace
 
+WString RegistryFile() {
+    return FromNarrow(GetEnvironmentVariable("ZYLDSIGN_REGISTRY").value_or(kDefaultRegistryFile));
+}
+
 std::optional<RegistryValue> ReadRegistryValue(RegistryRoot root, WStringView keyPath,
                                                WStringView valueName) {
-    const std::string file =
-        GetEnvironmentVariable("ZYLDSIGN_REGISTRY").value_or(kDefaultRegistryFile);
-    const auto bytes = ReadWholeFile(FromNarrow(file), kMaxRegistryFileBytes);
+    const auto bytes = ReadWholeFile(RegistryFile(), kMaxRegistryFileBytes);
     if (!bytes) return std::nullopt;
     const WString fullKey = RootName(root) + u"\\" + WString(keyPath);
     return posix::FindExportedValue(posix::DecodeExportFile(*bytes), fullKey, valueName);

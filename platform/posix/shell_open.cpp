@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,9 @@ namespace zyld::platform {
 namespace {
 
 constexpr std::string_view kOpener = "xdg-open";
+// How long the opener has to fail before it counts as started, and how often it is looked at.
+constexpr long kVerdictWaitNs = 2'000'000'000L;
+constexpr long kVerdictPollNs = 20'000'000L;
 
 // The opener's full path from the search path, found before forking: the child may only make
 // async-signal-safe calls.
@@ -55,6 +59,29 @@ std::optional<std::string> FindOpener() {
     ::_exit(127);
 }
 
+// In the middle child: starts the opener and waits a while for its verdict. An opener that
+// fails (no program for the file, nothing to show it on) says so at once; one that is still
+// running has started the viewer, or is the viewer itself. Exits 0 for those, 1 for a failure.
+[[noreturn]] void StartOpener(const char* folder, int nullFd, char* const argv[]) {
+    ::setsid();
+    // The host may ignore SIGCHLD, which would take the opener's status away.
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    ::sigaction(SIGCHLD, &defaults, nullptr);
+    const pid_t opener = ::_Fork();
+    if (opener == 0) RunOpener(folder, nullFd, argv);
+    if (opener < 0) ::_exit(1);
+    const struct timespec pause { 0, kVerdictPollNs };
+    for (long waited = 0; waited < kVerdictWaitNs; waited += kVerdictPollNs) {
+        int status = 0;
+        const pid_t ended = ::waitpid(opener, &status, WNOHANG);
+        if (ended == opener) ::_exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
+        if (ended < 0 && errno != EINTR) ::_exit(1);
+        ::nanosleep(&pause, nullptr);
+    }
+    ::_exit(0);
+}
+
 }  // namespace
 
 bool OpenWithAssociatedProgram(const WString& path, const WString& workFolder) {
@@ -76,15 +103,11 @@ bool OpenWithAssociatedProgram(const WString& path, const WString& workFolder) {
 
     const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (nullFd < 0) return false;
-    // Fork twice so that the opener belongs to no one in the host: the middle child ends at
-    // once and is reaped here, and the opener is never left for the host to reap.
+    // Fork twice so that the opener belongs to no one in the host: the middle child waits for
+    // the opener's verdict, ends and is reaped here; an opener still running is never left for
+    // the host to reap.
     const pid_t middle = ::fork();
-    if (middle == 0) {
-        ::setsid();
-        const pid_t grandchild = ::_Fork();
-        if (grandchild == 0) RunOpener(folder.c_str(), nullFd, argv);
-        ::_exit(grandchild < 0 ? 1 : 0);
-    }
+    if (middle == 0) StartOpener(folder.c_str(), nullFd, argv);
     ::close(nullFd);
     if (middle < 0) return false;
     int status = 0;

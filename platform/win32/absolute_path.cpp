@@ -6,6 +6,13 @@
 
 namespace zyld::platform {
 
+// A drive and its root ("C:\"), or a share ("\\server\share"); "\a" and "C:a" depend on the
+// current drive and folder.
+bool IsAbsolutePath(WStringView path) {
+    if (path.size() >= 3 && path[1] == u':' && IsPathSeparator(path[2])) return true;
+    return path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]);
+}
+
 WString AbsolutePath(const WString& path) {
     if (path.empty()) return path;
     std::wstring full(MAX_PATH, L'\0');

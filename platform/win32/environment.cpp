@@ -21,6 +21,7 @@ std::optional<std::string> GetEnvironmentVariable(const char* name) {
 // Through the run-time library, so that its copy of the environment and the system's (which
 // every process started later inherits) both change.
 bool SetEnvironmentVariable(const char* name, const WString& value) {
+    if (GetEnvironmentVariable(name) == ToUtf8(value)) return true;
     const WString wideName = FromUtf8(name);
     return ::_wputenv_s(win32::Wide(wideName), win32::Wide(value)) == 0;
 }

@@ -8,6 +8,12 @@ namespace zyld::platform {
 
 inline constexpr WChar kPathSeparator = u'\\';
 
+// What a program may write to when its output is not wanted.
+inline constexpr WStringView kNullDevice = u"NUL";
+
+// How the file of a module loaded at run time ends.
+inline constexpr WStringView kModuleSuffix = u".dll";
+
 // File name of the certificate tool's program.
 inline constexpr WStringView kToolProgramName = u"openssl.exe";
 

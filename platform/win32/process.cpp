@@ -5,12 +5,11 @@
 #include <random>
 #include <string>
 
-#include "platform/environment.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/handle.h"
+#include "platform/win32/security.h"
 #include "platform/win32/system.h"
 #include "platform/win32/wide.h"
 
@@ -53,25 +52,6 @@ bool SurvivesAnsiConversion(const WString& argument) {
     return size > 0 && !usedDefault;
 }
 
-// A program named without a folder is looked for in the folders of PATH alone, never in the
-// current folder, where anyone who can write there could put a program of that name.
-std::optional<WString> ResolveProgram(const WString& program) {
-    if (program.find_first_of(u"\\/:") != WString::npos) return program;
-    const auto searchPath = GetEnvironmentVariable("PATH");
-    if (!searchPath) return std::nullopt;
-    const WString folders = FromUtf8(*searchPath);
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        const std::size_t end = std::min(folders.find(u';', start), folders.size());
-        WString folder = folders.substr(start, end - start);
-        start = end + 1;
-        if (RootLength(folder) == 0 || folder.size() < 3) continue;
-        AppendSeparator(folder);
-        if (IsFile(folder + program)) return folder + program;
-    }
-    return std::nullopt;
-}
-
 Handle OpenNullDevice() {
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     return Handle(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
@@ -79,10 +59,13 @@ Handle OpenNullDevice() {
                                 nullptr));
 }
 
-// A one-instance pipe under a random name: our end writes overlapped; the child's end is an
-// ordinary inheritable read handle. FILE_FLAG_FIRST_PIPE_INSTANCE refuses a name someone else
-// holds already.
+// A one-instance pipe under a random name, open to the user alone: our end writes overlapped;
+// the child's end is an ordinary inheritable read handle. FILE_FLAG_FIRST_PIPE_INSTANCE refuses a
+// name someone else holds already, and nothing is written until our own end for the child has
+// taken the one instance.
 bool CreateInputPipe(Handle& ours, Handle& theirs) {
+    win32::OwnerOnlyAttributes ownerOnly;
+    if (ownerOnly.get() == nullptr) return false;
     std::random_device random;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::wstring name = L"\\\\.\\pipe\\zyldsign-" +
@@ -91,7 +74,8 @@ bool CreateInputPipe(Handle& ours, Handle& theirs) {
         ours.reset(::CreateNamedPipeW(
             name.c_str(),
             PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-            PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 1 << 16, 0, 0, nullptr));
+            PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 1 << 16, 0, 0,
+            ownerOnly.get()));
         if (!ours.valid()) continue;
         SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
         theirs.reset(::CreateFileW(name.c_str(), GENERIC_READ, 0, &inheritable, OPEN_EXISTING,
@@ -154,9 +138,7 @@ bool Spawn(const ChildRequest& request, Child& child) {
         return false;
     }
     const WString& program = request.argv.front();
-    if (program.find(u'"') != WString::npos) return false;
-    const auto application = ResolveProgram(program);
-    if (!application) return false;
+    if (!IsAbsolutePath(program) || program.find(u'"') != WString::npos) return false;
     WString commandLine = win32::JoinCommandLine(request.argv);
 
     const Handle nullDevice = OpenNullDevice();
@@ -181,8 +163,8 @@ bool Spawn(const ChildRequest& request, Child& child) {
     PROCESS_INFORMATION info{};
     const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
                         EXTENDED_STARTUPINFO_PRESENT;
-    if (!::CreateProcessW(Wide(*application), reinterpret_cast<wchar_t*>(commandLine.data()),
-                          nullptr, nullptr, TRUE, flags, nullptr,
+    if (!::CreateProcessW(Wide(program), reinterpret_cast<wchar_t*>(commandLine.data()), nullptr,
+                          nullptr, TRUE, flags, nullptr,
                           request.workFolder.empty() ? nullptr : Wide(request.workFolder),
                           &startup.StartupInfo, &info)) {
         return false;
@@ -256,6 +238,12 @@ void Finish(Child& child, ChildOutcome outcome) {
     child.outcome = outcome;
 }
 
+ChildOutcome ExitOutcome(HANDLE process) {
+    DWORD code = 1;
+    ::GetExitCodeProcess(process, &code);
+    return code == 0 ? ChildOutcome::Succeeded : ChildOutcome::Failed;
+}
+
 DWORD MillisecondsUntil(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<DWORD>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 1 << 30));
@@ -282,7 +270,7 @@ void WaitForAll(std::span<Child> children) {
         if (woke >= WAIT_OBJECT_0 && woke < WAIT_OBJECT_0 + watched.size()) {
             Child& child = *owners[woke - WAIT_OBJECT_0];
             if (watched[woke - WAIT_OBJECT_0] == child.process.get()) {
-                Finish(child, ChildOutcome::Ended);
+                Finish(child, ExitOutcome(child.process.get()));
             } else {
                 child.writePending = false;
                 StopFeeding(child);

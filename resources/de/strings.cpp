@@ -39,6 +39,16 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57369,
      u"Die Datei konnte nicht nach %s kopiert werden.\n\nStellen Sie sicher, dass der Ordner "
      u"existiert, dass Sie darin schreiben dürfen und dass der Datenträger nicht voll ist."},
+    {57370,
+     u"Es gibt bereits eine Digitale ID dieses Namens.\n\nDamit jede ihr eigenes Zertifikat "
+     u"behält, wurde diese Digitale ID als %s importiert."},
+    {57371,
+     u"Das Zertifikat konnte nicht geöffnet werden: Es wurde kein Programm dafür gefunden.\n\n"
+     u"Es liegt unter %s."},
+    {57372,
+     u"Dieses Passwort kann nicht verwendet werden, weil es einen Zeilenumbruch oder ein Zeichen "
+     u"enthält, das das Zertifikatsprogramm nicht empfangen kann.\n\nBitte geben Sie das "
+     u"Passwort in einer Zeile ein."},
 });
 
 }  // namespace

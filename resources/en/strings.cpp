@@ -41,6 +41,14 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57369,
      u"Failed to copy the file to %s.\n\nMake sure that the folder exists, that you may write "
      u"to it and that the disk is not full."},
+    {57370,
+     u"There is a Digital ID with the same name in the Digital ID store.\n\nSo that each keeps "
+     u"its own certificate, this Digital ID has been imported as %s."},
+    {57371,
+     u"The certificate could not be opened: no program for it was found.\n\nIt is stored at %s."},
+    {57372,
+     u"This password cannot be used, because it contains a line break or a character that the "
+     u"certificate tool cannot receive.\n\nPlease type the password on one line."},
 });
 
 }  // namespace

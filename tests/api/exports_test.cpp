@@ -59,55 +59,63 @@ INSTANTIATE_TEST_SUITE_P(
                           return ZYLDCREATE(nullptr, ZYLD_TEXT("pw"), ZYLD_TEXT("n"), ZYLD_TEXT(""),
                                             ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""), 1, 0);
                       },
-                      -1},
+                      ZYLDCREATE_FAILED},
         ArgumentFault{"CreateEmptyPath",
                       [] {
                           return ZYLDCREATE(ZYLD_TEXT(""), ZYLD_TEXT("pw"), ZYLD_TEXT("n"),
                                             ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""),
                                             ZYLD_TEXT(""), 1, 0);
                       },
-                      -1},
+                      ZYLDCREATE_FAILED},
         ArgumentFault{"CreateNullPassword",
                       [] {
                           return ZYLDCREATE(ZYLD_TEXT("/x.pfx"), nullptr, ZYLD_TEXT("n"),
                                             ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""),
                                             ZYLD_TEXT(""), 1, 0);
                       },
-                      -1},
+                      ZYLDCREATE_FAILED},
         ArgumentFault{"CreateEmptyPassword",
                       [] {
                           return ZYLDCREATE(ZYLD_TEXT("/x.pfx"), ZYLD_TEXT(""), ZYLD_TEXT("n"),
                                             ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""),
                                             ZYLD_TEXT(""), 1, 0);
                       },
-                      -1},
-        ArgumentFault{"ValidateBothNull", [] { return ZYLDVALIDATE(nullptr, nullptr); }, -2},
+                      ZYLDCREATE_FAILED},
+        ArgumentFault{"ValidateBothNull", [] { return ZYLDVALIDATE(nullptr, nullptr); },
+                      ZYLDVALIDATE_NO_ID_PATH},
         ArgumentFault{"ValidateEmptyPath",
-                      [] { return ZYLDVALIDATE(ZYLD_TEXT(""), ZYLD_TEXT("pw")); }, -2},
+                      [] { return ZYLDVALIDATE(ZYLD_TEXT(""), ZYLD_TEXT("pw")); },
+                      ZYLDVALIDATE_NO_ID_PATH},
         ArgumentFault{"ValidateEmptyPassword",
-                      [] { return ZYLDVALIDATE(ZYLD_TEXT("/x.pfx"), ZYLD_TEXT("")); }, -1},
+                      [] { return ZYLDVALIDATE(ZYLD_TEXT("/x.pfx"), ZYLD_TEXT("")); },
+                      ZYLDVALIDATE_NO_PASSWORD},
         ArgumentFault{"ValidateNullPassword",
-                      [] { return ZYLDVALIDATE(ZYLD_TEXT("/x.pfx"), nullptr); }, -1},
+                      [] { return ZYLDVALIDATE(ZYLD_TEXT("/x.pfx"), nullptr); },
+                      ZYLDVALIDATE_NO_PASSWORD},
         ArgumentFault{"ExportAllEmpty",
-                      [] { return ZYLDEXPORT(ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT("")); }, -3},
+                      [] { return ZYLDEXPORT(ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT("")); },
+                      ZYLDEXPORT_NO_CERT_PATH},
         ArgumentFault{"ExportNullCertPath",
-                      [] { return ZYLDEXPORT(nullptr, ZYLD_TEXT("/x"), ZYLD_TEXT("pw")); }, -3},
+                      [] { return ZYLDEXPORT(nullptr, ZYLD_TEXT("/x"), ZYLD_TEXT("pw")); },
+                      ZYLDEXPORT_NO_CERT_PATH},
         ArgumentFault{"ExportEmptyIdPath",
-                      [] { return ZYLDEXPORT(ZYLD_TEXT("/c"), ZYLD_TEXT(""), ZYLD_TEXT("")); }, -2},
+                      [] { return ZYLDEXPORT(ZYLD_TEXT("/c"), ZYLD_TEXT(""), ZYLD_TEXT("")); },
+                      ZYLDEXPORT_NO_ID_PATH},
         ArgumentFault{"ExportNullPassword",
-                      [] { return ZYLDEXPORT(ZYLD_TEXT("/c"), ZYLD_TEXT("/x"), nullptr); }, -1},
+                      [] { return ZYLDEXPORT(ZYLD_TEXT("/c"), ZYLD_TEXT("/x"), nullptr); },
+                      ZYLDEXPORT_NO_PASSWORD},
         ArgumentFault{"ExportEmptyPassword",
                       [] { return ZYLDEXPORT(ZYLD_TEXT("/c"), ZYLD_TEXT("/x"), ZYLD_TEXT("")); },
-                      -1}),
+                      ZYLDEXPORT_NO_PASSWORD}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Exports, CreateValidateExportRoundTrip) {
     const auto id = Path("id.pfx");
-    ASSERT_EQ(Create(id), 0);
-    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), kPassword), 1);
-    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), ZYLD_TEXT("wrong")), 0);
+    ASSERT_EQ(Create(id), ZYLDCREATE_OK);
+    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), kPassword), ZYLDVALIDATE_OPENS);
+    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), ZYLD_TEXT("wrong")), ZYLDVALIDATE_REFUSED);
     const auto cert = Path("id.pem");  // DER whatever the extension
-    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), id.c_str(), kPassword), 1);
+    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), id.c_str(), kPassword), ZYLDEXPORT_WRITTEN);
     EXPECT_EQ(test::ReadFile(test::HostUtf8(cert)),
               test::CertificateDer(test::HostUtf8(id), "pa ss"));
     EXPECT_EQ(sandbox.TempFiles().size(), 0u);
@@ -117,7 +125,7 @@ TEST_F(Exports, KeyStrengthOneAloneGives2048Bits) {
     for (const int32_t strength : {1, 2, 0, -1}) {
         const auto id = Path("id.pfx");
         fs::remove(test::HostUtf8(id));
-        ASSERT_EQ(Create(id, strength), 0);
+        ASSERT_EQ(Create(id, strength), ZYLDCREATE_OK);
         const std::string text = test::CertificateText(test::HostUtf8(id), "pa ss");
         EXPECT_NE(text.find(strength == 1 ? "(2048 bit)" : "(1024 bit)"), std::string::npos)
             << strength;
@@ -134,7 +142,7 @@ TEST_F(Exports, OnlyTheLowThreeUsageBitsCount) {
     for (const auto& [usage, printed] : usages) {
         const auto id = Path("id.pfx");
         fs::remove(test::HostUtf8(id));
-        ASSERT_EQ(Create(id, 0, usage), 0);
+        ASSERT_EQ(Create(id, 0, usage), ZYLDCREATE_OK);
         EXPECT_NE(test::CertificateText(test::HostUtf8(id), "pa ss").find(printed),
                   std::string::npos)
             << usage;
@@ -145,7 +153,7 @@ TEST_F(Exports, AnEmptySubjectIsAFailedCreation) {
     const auto id = Path("id.pfx");
     EXPECT_EQ(
         ZYLDCREATE(id.c_str(), ZYLD_TEXT("pw"), nullptr, nullptr, nullptr, nullptr, nullptr, 1, 0),
-        -1);
+        ZYLDCREATE_FAILED);
     EXPECT_FALSE(fs::exists(test::HostUtf8(id)));
 }
 
@@ -155,19 +163,20 @@ TEST_F(Exports, AFailedCreationKeepsTheFileThatWasThere) {
     const HostString tooLong(65, ZYLD_TEXT('n'));
     EXPECT_EQ(ZYLDCREATE(id.c_str(), ZYLD_TEXT("pw"), tooLong.c_str(), ZYLD_TEXT(""), ZYLD_TEXT(""),
                          ZYLD_TEXT(""), ZYLD_TEXT(""), 0, 0),
-              -1);
+              ZYLDCREATE_FAILED);
     EXPECT_EQ(test::ReadFile(test::HostUtf8(id)), "an older digital ID");
 }
 
 TEST_F(Exports, WrongPasswordOrMissingIdWritesNothing) {
     const auto id = Path("id.pfx");
-    ASSERT_EQ(Create(id), 0);
+    ASSERT_EQ(Create(id), ZYLDCREATE_OK);
     const auto cert = Path("id.cer");
     test::WriteFile(test::HostUtf8(cert), "kept");
-    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), id.c_str(), ZYLD_TEXT("wrong")), 0);
+    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), id.c_str(), ZYLD_TEXT("wrong")), ZYLDEXPORT_NOT_WRITTEN);
     EXPECT_EQ(test::ReadFile(test::HostUtf8(cert)), "kept");
-    EXPECT_EQ(ZYLDVALIDATE(Path("missing.pfx").c_str(), ZYLD_TEXT("pw")), 0);
-    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), Path("missing.pfx").c_str(), ZYLD_TEXT("pw")), 0);
+    EXPECT_EQ(ZYLDVALIDATE(Path("missing.pfx").c_str(), ZYLD_TEXT("pw")), ZYLDVALIDATE_REFUSED);
+    EXPECT_EQ(ZYLDEXPORT(cert.c_str(), Path("missing.pfx").c_str(), ZYLD_TEXT("pw")),
+              ZYLDEXPORT_NOT_WRITTEN);
 }
 
 TEST_F(Exports, RelativePathsAreTakenFromTheCurrentFolder) {
@@ -177,17 +186,34 @@ TEST_F(Exports, RelativePathsAreTakenFromTheCurrentFolder) {
     const int32_t exported =
         ZYLDEXPORT(ZYLD_TEXT("relative.cer"), ZYLD_TEXT("relative.pfx"), kPassword);
     fs::current_path(previous);
-    EXPECT_EQ(created, 0);
-    EXPECT_EQ(exported, 1);
+    EXPECT_EQ(created, ZYLDCREATE_OK);
+    EXPECT_EQ(exported, ZYLDEXPORT_WRITTEN);
     EXPECT_TRUE(fs::exists(sandbox.root() / "relative.pfx"));
     EXPECT_TRUE(fs::exists(sandbox.root() / "relative.cer"));
 }
 
 TEST_F(Exports, AWorkspaceThatCannotBePreparedIsAnUnexpectedError) {
     sandbox.HideApplicationData();
-    EXPECT_EQ(Create(Path("id.pfx")), -2);
-    EXPECT_EQ(ZYLDVALIDATE(Path("id.pfx").c_str(), ZYLD_TEXT("pw")), -3);
-    EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), Path("id.pfx").c_str(), ZYLD_TEXT("pw")), -3);
+    EXPECT_EQ(Create(Path("id.pfx")), ZYLDCREATE_ERROR);
+    EXPECT_EQ(ZYLDVALIDATE(Path("id.pfx").c_str(), ZYLD_TEXT("pw")), ZYLDVALIDATE_ERROR);
+    EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), Path("id.pfx").c_str(), ZYLD_TEXT("pw")),
+              ZYLDEXPORT_ERROR);
+}
+
+// Passwords that the tool would cut or read as another password are refused before any run.
+TEST_F(Exports, APasswordTheToolCannotTakeWholeIsRefused) {
+    const auto id = Path("id.pfx");
+    EXPECT_EQ(ZYLDCREATE(id.c_str(), ZYLD_TEXT("secret\nanything"), ZYLD_TEXT("Jane"),
+                         ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""), 0, 0),
+              -1);
+    EXPECT_FALSE(fs::exists(test::HostUtf8(id)));
+    ASSERT_EQ(ZYLDCREATE(id.c_str(), ZYLD_TEXT("secret"), ZYLD_TEXT("Jane"), ZYLD_TEXT(""),
+                         ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""), 0, 0),
+              0);
+    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), ZYLD_TEXT("secret")), 1);
+    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), ZYLD_TEXT("secret\nanything")), 0);
+    EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), id.c_str(), ZYLD_TEXT("secret\nanything")), 0);
+    EXPECT_FALSE(fs::exists(sandbox.root() / "id.cer"));
 }
 
 }  // namespace

@@ -1,11 +1,22 @@
 // Stands in for the openssl program in tests. Driven by the environment it inherits:
-//   ZYLD_FAKE_LOG      append a record of this run (arguments, environment, open descriptors,
-//                      blocked and ignored signals, working folder, standard input) to this file
-//   ZYLD_FAKE_HANG     subcommand that never ends
-//   ZYLD_FAKE_FAIL     subcommand that exits at once without output
-//   ZYLD_FAKE_PARTIAL  subcommand that writes a few bytes to its -out file and exits
-// Any other run is handed on to the real tool, with the same arguments and standard input.
+//   ZYLD_FAKE_LOG      append a record of this run (process id, arguments, environment, open
+//                      descriptors, blocked and ignored signals, core limit, working folder,
+//                      standard input) to this file
+//   ZYLD_FAKE_HANG     the run never ends
+//   ZYLD_FAKE_FAIL     the run exits with status 1 at once, without output
+//   ZYLD_FAKE_PARTIAL  the run writes ZYLD_FAKE_BYTES bytes (4 unless set) to its -out file and
+//                      exits with status 0
+//   ZYLD_FAKE_GARBAGE  the run writes bytes that only begin like a DER structure, status 0
+//   ZYLD_FAKE_CUT      the real tool runs, then its -out file is cut to half; status 0
+//   ZYLD_FAKE_KILLED   as CUT, then the run is killed by a signal
+//   ZYLD_FAKE_EXIT     the real tool runs and writes all of its output; status 1
+// Each names the runs it applies to: a subcommand, optionally followed by arguments that the run
+// must also have ("pkcs12 -export"). Any other run is handed on to the real tool, with the same
+// arguments and standard input.
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,14 +24,16 @@
 #include <cstring>
 #include <string>
 
+#include "tests/fake_tool/run_rules.h"
+
 extern char** environ;
 
 namespace {
 
-bool Is(const char* variable, const char* subcommand) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && subcommand != nullptr && std::strcmp(value, subcommand) == 0;
-}
+using zyld::fake::Escaped;
+using zyld::fake::Is;
+using zyld::fake::OutputFile;
+using zyld::fake::WriteOutput;
 
 std::string ReadAll(int fd) {
     std::string data;
@@ -29,26 +42,13 @@ std::string ReadAll(int fd) {
     return data;
 }
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 void Record(int argc, char** argv, const std::string& input) {
     const char* log = std::getenv("ZYLD_FAKE_LOG");
     if (log == nullptr) return;
     FILE* out = std::fopen(log, "a");
     if (out == nullptr) return;
     std::fprintf(out, "run %s\n", argc > 1 ? argv[1] : "");
+    std::fprintf(out, "pid %d\n", static_cast<int>(::getpid()));
     for (int i = 1; i < argc; ++i) std::fprintf(out, "arg %s\n", Escaped(argv[i]).c_str());
     for (char** e = environ; *e != nullptr; ++e) std::fprintf(out, "env %s\n", Escaped(*e).c_str());
     if (DIR* fds = ::opendir("/proc/self/fd")) {
@@ -70,47 +70,80 @@ void Record(int argc, char** argv, const std::string& input) {
         }
         std::fclose(status);
     }
+    struct rlimit core {};
+    ::getrlimit(RLIMIT_CORE, &core);
+    std::fprintf(out, "core %llu\n", static_cast<unsigned long long>(core.rlim_cur));
     char cwd[4096];
     std::fprintf(out, "cwd %s\n", ::getcwd(cwd, sizeof cwd) ? cwd : "?");
     std::fprintf(out, "stdin %s\nend\n", Escaped(input).c_str());
     std::fclose(out);
 }
 
-const char* OutputFile(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-out") == 0) return argv[i + 1];
+void CutOutputToHalf(int argc, char** argv) {
+    const char* file = OutputFile(argc, argv);
+    if (file == nullptr) return;
+    if (FILE* in = std::fopen(file, "rb")) {
+        std::string bytes;
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+            bytes.append(buffer, got);
+        }
+        std::fclose(in);
+        ::truncate(file, static_cast<off_t>(bytes.size() / 2));
     }
-    return nullptr;
+}
+
+// Runs the real tool with this run's arguments and standard input; its exit status.
+int RunRealTool(char** argv, const std::string& input) {
+    int refeed[2];
+    if (::pipe(refeed) != 0) return 1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(refeed[1]);
+        ::dup2(refeed[0], STDIN_FILENO);
+        ::close(refeed[0]);
+        argv[0] = const_cast<char*>(ZYLD_TEST_OPENSSL);
+        ::execv(ZYLD_TEST_OPENSSL, argv);
+        ::_exit(127);
+    }
+    ::close(refeed[0]);
+    // A real run that ends without reading its input (openssl version) is no fault of ours.
+    ::signal(SIGPIPE, SIG_IGN);
+    for (std::size_t done = 0; done < input.size();) {
+        const ssize_t put = ::write(refeed[1], input.data() + done, input.size() - done);
+        if (put <= 0) break;
+        done += static_cast<std::size_t>(put);
+    }
+    ::close(refeed[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* subcommand = argc > 1 ? argv[1] : nullptr;
     const std::string input = ReadAll(STDIN_FILENO);
     Record(argc, argv, input);
-    if (Is("ZYLD_FAKE_HANG", subcommand)) {
+    if (Is("ZYLD_FAKE_HANG", argc, argv)) {
         for (;;) ::pause();
     }
-    if (Is("ZYLD_FAKE_FAIL", subcommand)) return 1;
-    if (Is("ZYLD_FAKE_PARTIAL", subcommand)) {
-        if (const char* file = OutputFile(argc, argv)) {
-            if (FILE* out = std::fopen(file, "wb")) {
-                std::fputs("part", out);
-                std::fclose(out);
-            }
-        }
+    if (Is("ZYLD_FAKE_FAIL", argc, argv)) return 1;
+    if (Is("ZYLD_FAKE_PARTIAL", argc, argv)) {
+        const char* bytes = std::getenv("ZYLD_FAKE_BYTES");
+        WriteOutput(argc, argv, std::string(bytes ? std::atoi(bytes) : 4, 'p'));
         return 0;
     }
-    int refeed[2];
-    if (::pipe(refeed) != 0) return 1;
-    if (::write(refeed[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
-        return 1;
+    if (Is("ZYLD_FAKE_GARBAGE", argc, argv)) {
+        WriteOutput(argc, argv, zyld::fake::Garbage());
+        return 0;
     }
-    ::close(refeed[1]);
-    ::dup2(refeed[0], STDIN_FILENO);
-    ::close(refeed[0]);
-    argv[0] = const_cast<char*>(ZYLD_TEST_OPENSSL);
-    ::execv(ZYLD_TEST_OPENSSL, argv);
-    return 127;
+    const int status = RunRealTool(argv, input);
+    if (Is("ZYLD_FAKE_CUT", argc, argv) || Is("ZYLD_FAKE_KILLED", argc, argv)) {
+        CutOutputToHalf(argc, argv);
+        if (Is("ZYLD_FAKE_KILLED", argc, argv)) ::raise(SIGKILL);
+        return 0;
+    }
+    if (Is("ZYLD_FAKE_EXIT", argc, argv)) return 1;
+    return status;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz harnesses of the certificate-text reading with clang (libFuzzer, ASan, UBSan)
+# Builds the fuzz harnesses of the certificate-text, bitmap and registry-file reading with clang
+# (libFuzzer, ASan, UBSan)
 # into BUILD_DIR and runs each for a short time. Exits non-zero when a harness cannot be built
 # or finds an input that crashes it; the input is then left in BUILD_DIR as crash-*.
 # Usage: tests/fuzz/run_short.sh BUILD_DIR [SECONDS_EACH]   (default 20 seconds each)
@@ -12,10 +13,13 @@ cxx="${FUZZ_CXX:-clang++}"
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
-harnesses=(decode_name_value details_text)
-sources=("$root/store/name_value.cpp" "$root/store/details_text.cpp" "$root/platform/text.cpp")
+harnesses=(decode_name_value details_text bitmap_header registry_export)
+sources=("$root/store/name_value.cpp" "$root/store/details_text.cpp" "$root/platform/text.cpp"
+         "$root/platform/posix/native_text.cpp" "$root/ui/kit/bitmap_header.cpp"
+         "$root/ui/kit/bitmap.cpp" "$root/ui/sign/bitmap_file.cpp"
+         "$root/platform/posix/registry_export.cpp")
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-       -fno-sanitize-recover=undefined -I "$root")
+       -fno-sanitize-recover=undefined -I "$root" -I "$root/platform/posix")
 
 for harness in "${harnesses[@]}"; do
     echo "== building ${harness}_fuzz"

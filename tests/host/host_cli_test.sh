@@ -4,7 +4,7 @@
 set -uo pipefail
 host="$1"
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+trap 'mountpoint -q "$root/locked" 2>/dev/null && umount "$root/locked"; rm -rf "$root"' EXIT
 export HOME="$root/home" XDG_DATA_HOME="$root/data" XDG_RUNTIME_DIR="$root/run"
 export ZYLDSIGN_REGISTRY="$root/none.reg"
 mkdir -p "$HOME" "$XDG_DATA_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -27,6 +27,12 @@ check() {
     shift
     "$@" || { echo "FAIL: $what"; failures=$((failures + 1)); }
 }
+# The output must hold nothing: usage errors go to standard error alone.
+expect_no_output() {
+    if [ -s "$root/out" ]; then
+        echo "FAIL: standard output not empty"; cat "$root/out"; failures=$((failures + 1))
+    fi
+}
 expect_output() {
     if ! grep -q -- "$1" "$root/out" "$root/err"; then
         echo "FAIL: no '$1' in the output"; cat "$root/out" "$root/err"
@@ -37,22 +43,83 @@ expect_output() {
 id="$root/Jane Doe.pfx"
 input='secret pass'
 expect 2 "no command" "$host"
+expect_no_output
 expect 0 "help" "$host" --help
 expect_output "validate"
+expect 0 "version" "$host" --version
+expect_output "^zyldsign [0-9]*\.[0-9]*\.[0-9]*$"
+expect_output "^module [0-9.]*: /.*/libzyldsign\.so\.[0-9.]*$"
+expect_output "^registry file: $ZYLDSIGN_REGISTRY (missing)$"
+expect_output "^tool: /.*openssl OpenSSL [0-9]"
 expect 2 "unknown command" "$host" frobnicate
 expect_output "unknown command"
+expect_no_output
 expect 0 "create help" "$host" create --help
 expect_output "--key-bits"
+expect 0 "-h" "$host" export -h
+expect_output "usage: zyldsign export"
 expect 2 "missing file" "$host" create --password-stdin
+expect_no_output
 expect 2 "bad key size" "$host" create --key-bits 4096 --password-stdin "$id"
+expect_no_output
 expect 2 "bad usage" "$host" create --usage everything --password-stdin "$id"
-expect 0 "create" "$host" create --password-stdin --name "Jane Doe" --country US --key-bits 2048 \
-    --usage signature,non-repudiation "$id"
+expect 2 "unknown option" "$host" validate --frob "$id"
+expect_output "unknown option --frob"
+expect_no_output
+expect 2 "a value for a switch" "$host" validate --password-stdin=yes "$id"
+expect_output "--password-stdin takes no value"
+expect 2 "a missing value" "$host" create --password-stdin "$id" --name
+expect_output "--name needs a value"
+expect_no_output
+expect 0 "create, --opt=value and options after the file" "$host" create --password-stdin \
+    --name="Jane Doe" "$id" --country=US --usage signature,non-repudiation
 expect_output "created"
+openssl pkcs12 -in "$id" -nokeys -passin pass:"$input" 2>/dev/null |
+    openssl x509 -noout -text | grep -q "Public-Key: (2048 bit)" ||
+    { echo "FAIL: the default key is not 2048 bits"; failures=$((failures + 1)); }
+expect 1 "create over an ID" "$host" create --password-stdin --name Other "$id"
+expect_output "--replace"
+input='secret pass' expect 0 "the refused create left the ID" "$host" validate --password-stdin "$id"
+expect 0 "create --replace" "$host" create --password-stdin --replace --name "Jane Doe" \
+    --key-bits 1024 "$id"
+openssl pkcs12 -in "$id" -nokeys -passin pass:"$input" 2>/dev/null |
+    openssl x509 -noout -text | grep -q "Public-Key: (1024 bit)" ||
+    { echo "FAIL: --replace did not replace"; failures=$((failures + 1)); }
+(cd "$root" && "$host" create --password-stdin --name Dash -- -dash.pfx <<<"$input" >/dev/null) ||
+    { echo "FAIL: -- before a file name that starts with a dash"; failures=$((failures + 1)); }
+check "the dash file" test -s "$root/-dash.pfx"
+expect 0 "create to standard output" "$host" create --password-stdin --name Piped -
+openssl pkcs12 -in "$root/out" -nokeys -passin pass:"$input" 2>/dev/null | grep -q "CN = Piped" ||
+    { echo "FAIL: the piped ID does not open"; failures=$((failures + 1)); }
+check "no file named -" test ! -e ./- -a ! -e "$root/-"
 expect 0 "validate" "$host" validate --password-stdin "$id"
 expect 0 "export" "$host" export --password-stdin "$id" "$root/jane.cer"
 openssl x509 -inform DER -in "$root/jane.cer" -noout -subject | grep -q "Jane Doe" ||
     { echo "FAIL: exported certificate"; failures=$((failures + 1)); }
+expect 0 "export to standard output" "$host" export --password-stdin "$id" -
+check "the certificate on standard output" cmp -s "$root/out" "$root/jane.cer"
+check "no file named -" test ! -e ./- -a ! -e "$root/-"
+expect 1 "export into a missing folder" "$host" export --password-stdin "$id" "$root/none/x.cer"
+expect_output "the folder $root/none does not exist"
+expect 1 "export into a file" "$host" export --password-stdin "$id" "$root/jane.cer/x.cer"
+expect_output "$root/jane.cer is not a folder"
+# A folder that cannot be written: by permissions, or for root a read-only file system.
+mkdir "$root/locked"
+if [ "$(id -u)" != 0 ]; then
+    chmod 555 "$root/locked"
+elif ! mount -t tmpfs -o ro,size=64k tmpfs "$root/locked" 2>/dev/null; then
+    echo "note: cannot make a read-only folder here; that case is left out"
+    rmdir "$root/locked"
+fi
+if [ -d "$root/locked" ]; then
+    expect 1 "export into a read-only folder" "$host" export --password-stdin "$id" \
+        "$root/locked/x.cer"
+    expect_output "the folder $root/locked cannot be written by you"
+    expect 1 "create in a read-only folder" "$host" create --password-stdin --name X \
+        "$root/locked/x.pfx"
+    expect_output "cannot be written"
+    mountpoint -q "$root/locked" && umount "$root/locked"
+fi
 input='wrong'
 expect 1 "wrong password" "$host" validate --password-stdin "$id"
 expect_output "does not open"
@@ -72,10 +139,16 @@ check "imported certificate" test -s "$store/Certs/Jane Doe.cer"
 expect 1 "import over an ID of the same name" "$host" import --password-stdin "$id"
 expect_output "--replace"
 cp "$id" "$root/Jane Doe.p12"
-expect 1 "import beside an ID of the other extension" "$host" import --password-stdin \
+expect 0 "import beside an ID of the other extension" "$host" import --password-stdin \
     "$root/Jane Doe.p12"
+expect_output "Jane Doe01.p12"
+check "the ID of the other extension stays" cmp -s "$id" "$store/Jane Doe.pfx"
+check "each keeps its own certificate" test -s "$store/Certs/Jane Doe01.cer"
+mv "$store/Jane Doe01.p12" "$store/Jane Doe.p12"
+mv "$store/Certs/Jane Doe01.cer" "$store/Certs/Jane Doe.cer"
+rm "$store/Jane Doe.pfx"
+expect 1 "import over an ID of the same name" "$host" import --password-stdin "$root/Jane Doe.p12"
 expect 0 "import with --replace" "$host" import --password-stdin --replace "$root/Jane Doe.p12"
-check "the replaced ID is gone" test ! -e "$store/Jane Doe.pfx"
 check "the new ID is in the store" test -e "$store/Jane Doe.p12"
 input='other pass'
 expect 0 "create another" "$host" create --password-stdin --name Bob "$root/Bob.pfx"
@@ -86,6 +159,10 @@ check "a refused import leaves nothing" test ! -e "$store/Bob.pfx"
 expect 2 "import of a missing file" "$host" import --password-stdin "$root/none.pfx"
 expect 0 "export-id" "$host" export-id "Jane Doe.p12" "$root/copy.p12"
 check "exported byte for byte" cmp -s "$store/Jane Doe.p12" "$root/copy.p12"
+expect 0 "export-id to standard output" "$host" export-id "Jane Doe.p12" -
+check "exported byte for byte to standard output" cmp -s "$store/Jane Doe.p12" "$root/out"
+expect 1 "export-id into a missing folder" "$host" export-id "Jane Doe.p12" "$root/none/x.p12"
+expect_output "the folder $root/none does not exist"
 expect 1 "export-id over a file" "$host" export-id "Jane Doe.p12" "$root/copy.p12"
 expect 0 "export-id of the certificate" "$host" export-id --certificate --replace \
     "$store/Jane Doe.p12" "$root/copy.p12"
@@ -98,6 +175,22 @@ expect 1 "delete an ID the store lacks" "$host" delete "Nobody.pfx"
 expect 0 "delete" "$host" delete "Jane Doe.p12"
 check "the ID and its certificate are gone" test ! -e "$store/Jane Doe.p12" -a \
     ! -e "$store/Certs/Jane Doe.cer"
+# new: the dialog's New, with the store's naming and the certificate copy.
+input='new pass'
+expect 0 "new" "$host" new --password-stdin --name "Ann Lee" --country DE
+expect_output "added $store/AnnLee.pfx with its certificate $store/Certs/AnnLee.cer"
+expect 0 "new again" "$host" new --password-stdin --name "Ann Lee"
+expect_output "added $store/AnnLee01.pfx"
+check "the certificate copy" test -s "$store/Certs/AnnLee01.cer"
+expect 0 "list shows the new IDs" "$host" list
+expect_output "AnnLee01.pfx"
+before=$(find "$store" | sort)
+expect 1 "new with a name that makes no file name" "$host" new --password-stdin --name '/:*?'
+expect_output "no file name"
+check "the refused new left the store as it was" test "$before" = "$(find "$store" | sort)"
+expect 0 "create into the store" "$host" create --password-stdin --name Z "$store/Z.pfx"
+expect_output "zyldsign new"
+expect_output "Certs/Z.cer"
 printf 'reason = For the record\nimage-size = 55\n' >"$root/settings.txt"
 expect 2 "bad page" "$host" sign --page A4 "$root/settings.txt"
 expect 2 "bad settings file" "$host" sign "$root/jane.cer"
@@ -105,6 +198,49 @@ DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM= expect 1 "sign without a display" \
     "$host" sign --mode 2 "$root/settings.txt"
 expect_output "result -1"
 expect_output "reason = For the record"
+# Eight creates of one path at once: one makes the file, the others are told it exists, and the
+# file opens with the winner's password.
+race="$root/race.pfx"
+for i in 1 2 3 4 5 6 7 8; do
+    (printf 'pass %s\n' "$i" | "$host" create --password-stdin --name Racer "$race" \
+        >"$root/race$i.out" 2>&1
+     echo $? >"$root/race$i.code") &
+done
+wait
+winners=$(grep -lx 0 "$root"/race?.code | wc -l)
+refused=$(grep -lx 1 "$root"/race?.code | xargs -r -n1 basename | sed 's/code$/out/' |
+    (cd "$root" && xargs -r grep -l "race.pfx exists; give --replace") | wc -l)
+[ "$winners" = 1 ] && [ "$refused" = 7 ] ||
+    { echo "FAIL: concurrent creates: $winners made it, $refused told it exists";
+      cat "$root"/race?.out; failures=$((failures + 1)); }
+winner=$(grep -lx 0 "$root"/race?.code | sed 's/.*race\([0-9]\)\.code/\1/')
+input="pass $winner" expect 0 "the raced file opens with the winner's password" \
+    "$host" validate --password-stdin "$race"
+
+# A tool that others may change is refused, and the program says why; so is a registered
+# folder that is no absolute path.
+install="$root/install"
+mkdir -p "$install/Security"
+ln -s "$(command -v openssl)" "$install/Security/openssl"
+chmod 777 "$install/Security"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\ZYL Technologies\\Ostrafel7]\r\n"ProgramPath32"="%s"\r\n' \
+    "$install" >"$root/open.reg"
+input='secret pass'
+ZYLDSIGN_REGISTRY="$root/open.reg" expect 3 "a tool others may change" \
+    "$host" validate --password-stdin "$race"
+expect_output "the certificate tool is refused: others may change $install/Security"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\ZYL Technologies\\Ostrafel7]\r\n"ProgramPath32"="Host"\r\n' \
+    >"$root/relative.reg"
+ZYLDSIGN_REGISTRY="$root/relative.reg" expect 1 "a relative installation folder" \
+    "$host" validate --password-stdin "$race"
+expect_output 'the registered installation folder "Host" (ProgramPath32) is ignored'
+# No private temporary folder: the folders refused are named.
+mkdir -m 777 "$root/shared-run" "$root/shared-tmp"
+ln -s / "$root/shared-tmp/zyldsign-$(id -u)"
+XDG_RUNTIME_DIR="$root/shared-run" TMPDIR="$root/shared-tmp" expect 3 "no private temporary folder" \
+    "$host" validate --password-stdin "$race"
+expect_output "refused $root/shared-run, $root/shared-tmp/zyldsign-$(id -u)"
+
 ZYLDSIGN_LIBRARY="$root/missing.so" expect 3 "no module" "$host" validate --password-stdin "$id"
 
 [ "$failures" = 0 ] && echo "host program: all checks passed"

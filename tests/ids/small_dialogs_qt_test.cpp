@@ -80,5 +80,42 @@ TEST_F(SmallDialogsOnScreen, ExportTypeByItsRadioButtons) {
     EXPECT_EQ(dialog.m_nType, 0);
 }
 
+// The keyboard picks the export type as the arrow keys show it; one button is always checked.
+TEST_F(SmallDialogsOnScreen, ExportTypeFromTheKeyboard) {
+    CSelectExport dialog;
+    WhenModal([](QWidget* modal) {
+        const kit::DialogTemplate& shown = *text::FindDialogTemplate(resources::kIddSelectExport);
+        auto* certificate = qobject_cast<QRadioButton*>(
+            ControlWidget(modal, shown, resources::export_dialog::kCertificate));
+        auto* digitalId = qobject_cast<QRadioButton*>(
+            ControlWidget(modal, shown, resources::export_dialog::kDigitalId));
+        QWidget* ok = ControlWidget(modal, shown, kit::kIdOk);
+        ASSERT_NE(certificate, nullptr);
+        ASSERT_NE(digitalId, nullptr);
+        // Clicking the checked button leaves it checked.
+        QTest::mouseClick(certificate, Qt::LeftButton);
+        EXPECT_TRUE(certificate->isChecked());
+        EXPECT_FALSE(digitalId->isChecked());
+        certificate->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(certificate, Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), digitalId);
+        EXPECT_TRUE(digitalId->isChecked());
+        EXPECT_FALSE(certificate->isChecked());
+        QTest::keyClick(digitalId, Qt::Key_Up);
+        EXPECT_TRUE(certificate->isChecked());
+        QTest::keyClick(certificate, Qt::Key_Up);  // round to the last
+        EXPECT_TRUE(digitalId->isChecked());
+        // Tab leaves the group, and Shift+Tab comes back at the checked button.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+        QTest::keyClick(ok, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), digitalId);
+        QTest::keyClick(digitalId, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.DoModal(), kit::kIdOk);
+    // Enter saves what the screen shows checked: the whole digital ID.
+    EXPECT_EQ(dialog.m_nType, 0);
+}
+
 }  // namespace
 }  // namespace zyld::ids

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/kit/bitmap.h"
+#include "ui/kit/bitmap_header.h"
 #include "ui/kit/canvas.h"
 #include "ui/kit/geometry.h"
 
@@ -88,11 +89,43 @@ TEST(Dib, ShortPixelDataAndUnknownFormatsDrawNothing) {
     EXPECT_EQ(target, *Bitmap::Create(2, 2, kBlue));
 }
 
-TEST(Dib, SizeIsReadFromEitherHeader) {
-    const DibSize size = *ReadDibSize(InfoHeader(200, -100, 24));
-    EXPECT_EQ(size.width, 200);
-    EXPECT_EQ(size.height, -100);
-    EXPECT_FALSE(ReadDibSize(std::vector<std::uint8_t>(3, 0)));
+TEST(Dib, HeadersAreReadWithinTheirBytes) {
+    const DibHeader info = *ReadDibHeader(InfoHeader(200, -100, 24));
+    EXPECT_EQ(info.size, 40u);
+    EXPECT_EQ(info.width, 200);
+    EXPECT_EQ(info.height, -100);
+    EXPECT_EQ(info.bitCount, 24);
+    const std::vector<std::uint8_t> core = {12, 0, 0, 0, 0x2C, 1, 10, 0, 1, 0, 8, 0};
+    const DibHeader small = *ReadDibHeader(core);
+    EXPECT_EQ(small.width, 300);
+    EXPECT_EQ(small.height, 10);
+    EXPECT_EQ(small.bitCount, 8);
+    // Too short for its own size, of a size no header has, or no header at all.
+    std::vector<std::uint8_t> cut = InfoHeader(2, 2, 24);
+    cut.resize(39);
+    EXPECT_FALSE(ReadDibHeader(cut));
+    std::vector<std::uint8_t> odd = InfoHeader(2, 2, 24);
+    odd[0] = 20;
+    EXPECT_FALSE(ReadDibHeader(odd));
+    EXPECT_FALSE(ReadDibHeader(std::vector<std::uint8_t>(3, 0)));
+}
+
+TEST(Dib, FilesHaveTheirPartsWhereTheFileHeaderSays) {
+    std::vector<std::uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+    const std::vector<std::uint8_t> info = InfoHeader(1, 1, 24);
+    file.insert(file.end(), info.begin(), info.end());
+    file.insert(file.end(), {1, 2, 3, 0});
+    const auto parts = ReadBitmapFile(file);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->info.size(), 40u);
+    EXPECT_EQ(parts->bits.size(), 4u);
+    for (const std::uint8_t offset : {std::uint8_t{53}, std::uint8_t{59}}) {  // inside the
+        file[10] = offset;                                                    // header, past
+        EXPECT_FALSE(ReadBitmapFile(file)) << int{offset};                    // the end
+    }
+    file[10] = 54;
+    file[0] = 'X';
+    EXPECT_FALSE(ReadBitmapFile(file));
 }
 
 TEST(BitmapCreation, RefusesEmptyAndAbsurdSizes) {

@@ -99,11 +99,13 @@ TEST_P(EveryTemplate, OpensWithEveryControlAsTheTemplateSays) {
             const std::string where =
                 "control " + std::to_string(i) + " (id " + std::to_string(control.id) + ")";
             QWidget* widget = modal->findChild<QWidget*>(QStringLiteral("control-%1").arg(i));
+            ASSERT_NE(widget, nullptr) << where;
             if (control.kind == ControlKind::BlackFrame) {
-                EXPECT_EQ(widget, nullptr) << where;  // the dialog paints it
+                // The dialog paints it; the surface over it takes the focus, not the mouse.
+                EXPECT_TRUE(widget->testAttribute(Qt::WA_TransparentForMouseEvents)) << where;
+                EXPECT_EQ(widget->focusPolicy(), Qt::StrongFocus) << where;
                 continue;
             }
-            ASSERT_NE(widget, nullptr) << where;
             EXPECT_EQ(widget->isVisible(), (control.style & kHidden) == 0) << where;
             EXPECT_EQ(widget->isEnabled(), (control.style & kDisabled) == 0) << where;
             EXPECT_TRUE(modal->rect().contains(widget->geometry())) << where << " lies outside";

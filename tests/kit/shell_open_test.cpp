@@ -53,6 +53,20 @@ TEST_F(FakeOpener, RelativeNamesAreTakenFromTheWorkFolder) {
     EXPECT_EQ(Recorded(), m_folder.string() + "\n1\n" + m_folder.string() + "/-x.cer\n");
 }
 
+// As xdg-open ends when the desktop has no program for the file or nothing to show it on.
+TEST_F(FakeOpener, AnOpenerThatFailsIsAFailure) {
+    zyld::test::WriteFile(m_sandbox.root() / "bin" / "xdg-open", "#!/bin/sh\nexit 3\n");
+    EXPECT_FALSE(OpenWithAssociatedProgram(u"/x.cer", zyld::test::W(m_folder.string())));
+    zyld::test::WriteFile(m_sandbox.root() / "bin" / "xdg-open", "#!/bin/sh\nkill -KILL $$\n");
+    EXPECT_FALSE(OpenWithAssociatedProgram(u"/x.cer", zyld::test::W(m_folder.string())));
+}
+
+// As xdg-open runs the viewer itself when the desktop has no launcher of its own.
+TEST_F(FakeOpener, AnOpenerStillRunningHasStartedTheViewer) {
+    zyld::test::WriteFile(m_sandbox.root() / "bin" / "xdg-open", "#!/bin/sh\nexec /bin/sleep 4\n");
+    EXPECT_TRUE(OpenWithAssociatedProgram(u"/x.cer", zyld::test::W(m_folder.string())));
+}
+
 TEST_F(FakeOpener, NoOpenerOnThePathIsAFailure) {
     m_sandbox.SetEnv("PATH", (m_sandbox.root() / "empty").string());
     EXPECT_FALSE(OpenWithAssociatedProgram(u"/x.cer", zyld::test::W(m_folder.string())));

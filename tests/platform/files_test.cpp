@@ -1,8 +1,7 @@
 #include "platform/files.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/support/sandbox.h"
 
@@ -44,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Empty", [](const Sandbox& s) { return Regular(s, ""); }, ""},
         ReadCase{"AtTheLimit", [](const Sandbox& s) { return Regular(s, std::string(16, 'x')); },
                  std::string(16, 'x')},
-        ReadCase{"OverTheLimit",
-                 [](const Sandbox& s) { return Regular(s, std::string(17, 'x')); }, std::nullopt},
+        ReadCase{"OverTheLimit", [](const Sandbox& s) { return Regular(s, std::string(17, 'x')); },
+                 std::nullopt},
         ReadCase{"Missing", [](const Sandbox& s) { return (s.root() / "none").string(); },
                  std::nullopt},
         ReadCase{"Folder", [](const Sandbox& s) { return s.root().string(); }, std::nullopt},

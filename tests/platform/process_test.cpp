@@ -37,7 +37,8 @@ bool HasUnreapedChildren() { return ::waitpid(-1, nullptr, WNOHANG) != -1 || err
 TEST_F(RunChildTest, PassesArgumentsAsTheyAreWithoutAShell) {
     const std::vector<std::string> args{"version", "two words", "\"quoted\"", "$(touch x)",
                                         "a;b|c",   "*",         "Jörg"};
-    EXPECT_EQ(RunChild(Fake(args)), ChildOutcome::Ended);
+    sandbox.SetEnv("ZYLD_FAKE_PARTIAL", "version");  // records and exits without handing on
+    EXPECT_EQ(RunChild(Fake(args)), ChildOutcome::Succeeded);
     const auto runs = Runs();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].args, args);
@@ -48,22 +49,22 @@ TEST_F(RunChildTest, PassesArgumentsAsTheyAreWithoutAShell) {
 TEST_F(RunChildTest, FeedsTheInputAndClosesIt) {
     ChildRequest request = Fake({"version"});
     request.input = "secret with \"quotes\" \\ and blanks \n";
-    EXPECT_EQ(RunChild(request), ChildOutcome::Ended);
+    EXPECT_EQ(RunChild(request), ChildOutcome::Succeeded);
     ASSERT_EQ(Runs().size(), 1u);
     EXPECT_EQ(Runs()[0].input, *request.input);
 }
 
 TEST_F(RunChildTest, WithoutInputTheChildReadsNothing) {
-    EXPECT_EQ(RunChild(Fake({"version"})), ChildOutcome::Ended);
+    EXPECT_EQ(RunChild(Fake({"version"})), ChildOutcome::Succeeded);
     ASSERT_EQ(Runs().size(), 1u);
     EXPECT_EQ(Runs()[0].input, "");
 }
 
 TEST_F(RunChildTest, LargeInputReachesTheChildWhole) {
-    sandbox.SetEnv("ZYLD_FAKE_FAIL", "version");  // records and exits without handing on
+    sandbox.SetEnv("ZYLD_FAKE_PARTIAL", "version");  // records and exits without handing on
     ChildRequest request = Fake({"version"});
     request.input = std::string(1 << 20, 'p');
-    EXPECT_EQ(RunChild(request), ChildOutcome::Ended);
+    EXPECT_EQ(RunChild(request), ChildOutcome::Succeeded);
     ASSERT_EQ(Runs().size(), 1u);
     EXPECT_EQ(Runs()[0].input.size(), request.input->size());
 }
@@ -71,7 +72,7 @@ TEST_F(RunChildTest, LargeInputReachesTheChildWhole) {
 TEST_F(RunChildTest, NoDescriptorOfTheHostLeaksIntoTheChild) {
     const int inheritable = ::open("/dev/null", O_RDONLY);  // deliberately without O_CLOEXEC
     ASSERT_GE(inheritable, 0);
-    EXPECT_EQ(RunChild(Fake({"version"})), ChildOutcome::Ended);
+    EXPECT_EQ(RunChild(Fake({"version"})), ChildOutcome::Succeeded);
     ::close(inheritable);
     ASSERT_EQ(Runs().size(), 1u);
     EXPECT_TRUE(Runs()[0].extraFds.empty());
@@ -88,7 +89,7 @@ TEST_F(RunChildTest, ChildStartsWithDefaultSignalsWhateverTheHostSet) {
     struct sigaction before {};
     sigaction(SIGUSR2, &ignore, &before);
 
-    EXPECT_EQ(RunChild(Fake({"version"})), ChildOutcome::Ended);
+    EXPECT_EQ(RunChild(Fake({"version"})), ChildOutcome::Succeeded);
 
     sigaction(SIGUSR2, &before, nullptr);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -122,20 +123,37 @@ TEST_F(RunChildTest, AProgramThatCannotStartIsReported) {
     EXPECT_TRUE(Runs().empty());
 }
 
-TEST_F(RunChildTest, AProgramWithoutFolderIsLookedUpOnThePath) {
+// A program named without its folder would be looked up from the child's working folder.
+TEST_F(RunChildTest, AProgramMustBeNamedByItsAbsolutePath) {
     const auto bin = sandbox.root() / "bin";
     test::fs::create_directories(bin);
     test::fs::create_symlink(test::FakeToolPath(), bin / "zyld-fake-tool");
     sandbox.SetEnv("PATH", bin.string());
-    ChildRequest request = Fake({"version"});
-    request.argv[0] = u"zyld-fake-tool";
-    EXPECT_EQ(RunChild(request), ChildOutcome::Ended);
-    EXPECT_EQ(Runs().size(), 1u);
+    for (const char16_t* program : {u"zyld-fake-tool", u"bin/zyld-fake-tool"}) {
+        ChildRequest request = Fake({"version"});
+        request.argv[0] = program;
+        EXPECT_EQ(RunChild(request), ChildOutcome::NotStarted);
+    }
+    EXPECT_TRUE(Runs().empty());
+}
+
+TEST_F(RunChildTest, TellsAFailingChildFromASucceedingOne) {
+    sandbox.SetEnv("ZYLD_FAKE_FAIL", "fail");
+    sandbox.SetEnv("ZYLD_FAKE_KILLED", "killed");
+    EXPECT_EQ(RunChild(Fake({"version"})), ChildOutcome::Succeeded);
+    EXPECT_EQ(RunChild(Fake({"fail"})), ChildOutcome::Failed);
+    EXPECT_EQ(RunChild(Fake({"killed"})), ChildOutcome::Failed);
+}
+
+TEST_F(RunChildTest, TheChildDumpsNoCore) {
+    EXPECT_EQ(RunChild(Fake({"version"})), ChildOutcome::Succeeded);
+    ASSERT_EQ(Runs().size(), 1u);
+    EXPECT_EQ(Runs()[0].coreLimit, 0u);
 }
 
 TEST_F(RunChildTest, AChildThatDoesNotReadItsInputCannotKillTheHost) {
     ChildRequest request{{u"/bin/true"}, u"/", 30000, std::string(1 << 20, 'x')};
-    EXPECT_EQ(RunChild(request), ChildOutcome::Ended);
+    EXPECT_EQ(RunChild(request), ChildOutcome::Succeeded);
     sigset_t pending;
     sigpending(&pending);
     EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
@@ -151,7 +169,7 @@ TEST_F(RunChildTest, AHostThatReapsItsOwnChildrenStillSeesTheEnd) {
     sigaction(SIGCHLD, &ignore, &before);
     const ChildOutcome outcome = RunChild(Fake({"version"}));
     sigaction(SIGCHLD, &before, nullptr);
-    EXPECT_EQ(outcome, ChildOutcome::Ended);
+    EXPECT_EQ(outcome, ChildOutcome::EndedUnseen);
 }
 
 TEST_F(RunChildTest, SeveralChildrenRunTogetherAndKeepTheirOrder) {
@@ -161,8 +179,8 @@ TEST_F(RunChildTest, SeveralChildrenRunTogetherAndKeepTheirOrder) {
     const std::vector<ChildRequest> requests{Fake({"version"}), Fake({"hang"}, 300), missing,
                                              Fake({"version"})};
     EXPECT_EQ(RunChildren(requests),
-              (std::vector<ChildOutcome>{ChildOutcome::Ended, ChildOutcome::TimedOut,
-                                         ChildOutcome::NotStarted, ChildOutcome::Ended}));
+              (std::vector<ChildOutcome>{ChildOutcome::Succeeded, ChildOutcome::TimedOut,
+                                         ChildOutcome::NotStarted, ChildOutcome::Succeeded}));
     EXPECT_FALSE(HasUnreapedChildren());
 }
 

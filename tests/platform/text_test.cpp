@@ -45,6 +45,26 @@ TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_EQ(FromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
 }
 
+TEST(NarrowEncoding, FileNamesThatAreNoUtf8ComeBackByteForByte) {
+    const std::string names[] = {
+        "Caf\xE9.pfx",                    // Latin-1, from an old system
+        "\xFF\xFE",                       // no lead byte at all
+        "cut \xE5\xB1.pfx",               // a sequence cut short
+        "\xED\xA0\x80",                   // an encoded surrogate
+        "\xC0\xAF over long",             // an overlong form
+        "\xE5\xB1\xB1 \xF0\x9F\x98\x80",  // valid UTF-8 stays as it was
+    };
+    for (const std::string& name : names) {
+        EXPECT_EQ(ToNarrow(FromNarrow(name)), name) << testing::PrintToString(name);
+    }
+    EXPECT_EQ(FromNarrow("Caf\xE9"), u"Caf\xDCE9");
+    EXPECT_EQ(FromNarrow("\xE5\xB1\xB1"), u"\u5C71");
+    // Other unpaired surrogates cannot be written and stay replaced.
+    EXPECT_EQ(ToNarrow(u"\xD800x\xDC10"), "\xEF\xBF\xBDx\xEF\xBF\xBD");
+    // Text meant as UTF-8 keeps its replacement characters.
+    EXPECT_EQ(FromUtf8("Caf\xE9"), u"Caf\uFFFD");
+}
+
 TEST(NarrowEncoding, Latin1TurnsWhatItLacksIntoQuestionMarks) {
     const NarrowEncoding native = SetNarrowEncoding(NarrowEncoding::Latin1);
     EXPECT_EQ(ToNarrow(u"J\u00F6rg \u0418\U0001F600"), "J\xF6rg ??");

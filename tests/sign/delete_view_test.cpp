@@ -32,6 +32,8 @@ TEST_F(DeleteCommand, YesRemovesTheMarkedIdAndItsCertificate) {
               u"Would you like to remove this Digital ID (" + W(bob.string()) + u")?");
     EXPECT_EQ(user.Messages()[0].request.buttons, kit::MessageButtons::YesNo);
     EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Exclamation);
+    // Nothing undoes a removal: Enter answers No.
+    EXPECT_EQ(user.Messages()[0].request.defaultButton, kit::MessageDefault::Second);
     EXPECT_FALSE(fs::exists(bob));
     EXPECT_FALSE(fs::exists(CertOf(bob)));
     EXPECT_TRUE(fs::exists(alice));
@@ -85,6 +87,47 @@ TEST_F(ViewCommand, OpensTheMarkedIdsCertificateInTheStoreFolder) {
         EXPECT_EQ(opened.path, W(CertOf(bob).string()));
         EXPECT_EQ(opened.workFolder, W(Store().string()));
     }
+}
+
+TEST_F(DeleteCommand, OneOfTwoIdsSharingACertificateTakesItAlong) {
+    const fs::path pfx = AddId("x.pfx", u"X", u"pw");
+    const fs::path p12 = Store() / "x.p12";
+    fs::copy_file(pfx, p12);
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        EXPECT_EQ(Names(d), (std::vector<WString>{u"X", u"X"}));
+        d.Click(ctl::kDelete);
+        // The other one has lost its certificate and is no longer listed.
+        EXPECT_TRUE(Names(d).empty());
+        d.PressEscape();
+    });
+    user.AnswerMessageWith([&](const kit::MessageRequest& message) {
+        EXPECT_EQ(message.stringId, text::kIdsConfirmRemove);
+        return kit::kIdYes;
+    });
+    EXPECT_EQ(Sign(), -1);
+    const WString removed = user.Messages().at(0).request.text;
+    const bool pfxRemoved = removed.find(u"x.pfx") != WString::npos;
+    EXPECT_NE(fs::exists(pfx), pfxRemoved);
+    EXPECT_NE(fs::exists(p12), !pfxRemoved);
+    EXPECT_FALSE(fs::exists(CertOf(pfx)));
+}
+
+TEST_F(ViewCommand, WithoutAProgramForCertificatesSaysWhereTheCertificateIs) {
+    const fs::path alice = AddId("Alice.pfx", u"Alice", u"pw");
+    user.SetOpenerWorks(false);
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        d.Click(ctl::kView);
+        d.PressEscape();
+    });
+    user.AnswerMessage(text::kIdsCannotOpenCertificate);
+    EXPECT_EQ(Sign(), -1);
+    ASSERT_EQ(user.Messages().size(), 1u);
+    EXPECT_EQ(user.Messages()[0].request.text,
+              u"The certificate could not be opened: no program for it was found.\n\nIt is "
+              u"stored at " +
+                  W(CertOf(alice).string()) + u".");
+    EXPECT_EQ(user.Messages()[0].request.buttons, kit::MessageButtons::Ok);
+    EXPECT_EQ(user.OpenedFiles().size(), 1u);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(ExportCommand, WritesTheCertificateByteForByte) {
     EXPECT_FALSE(save.open);
     EXPECT_EQ(save.defaultExtension, u"");
     EXPECT_EQ(save.initialName, u"Jane.cer");
+    EXPECT_EQ(save.initialFolder, W(sandbox.Home().string()));
     EXPECT_EQ(save.title, u"Export a Copy of Your Certificate");
     EXPECT_EQ(save.flags, kit::kHideReadOnly | kit::kOverwritePrompt);
     EXPECT_EQ(save.filters, kit::ParseFileFilter(u"Security Certificate *.cer|*.cer||"));
@@ -86,6 +87,23 @@ TEST_F(ExportCommand, CopiesTheWholeIdByteForByte) {
     EXPECT_EQ(fs::status(destination).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 #endif
+}
+
+TEST_F(ExportCommand, OpensInTheDesktopsDocumentsFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the desktop's user-dirs file is a POSIX desktop's; Windows names the "
+                    "documents folder among the user's shell folders";
+#endif
+    const fs::path documents = sandbox.Home() / "Papiere";
+    fs::create_directories(documents);
+    fs::create_directories(sandbox.Home() / ".config");
+    zyld::test::WriteFile(sandbox.Home() / ".config" / "user-dirs.dirs",
+                          "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                          "XDG_DOCUMENTS_DIR=\"$HOME/Papiere\"\n");
+    ExportOnce(WholeId);
+    user.CancelFileDialog();
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(SaveRequest().initialFolder, W(documents.string()));
 }
 
 TEST_F(ExportCommand, CancelAtEitherStepWritesNothing) {

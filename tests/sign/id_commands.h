@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "zyldsign/exports.h"
-#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/sign/record_text.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/scripted/scripted_user.h"
 #include "ui/text/string_ids.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign::test {
 
 using kit::scripted::DialogDriver;
 using kit::scripted::ScriptedUser;
-using zyld::test::Sandbox;
 using zyld::test::HostText;
+using zyld::test::Sandbox;
 using zyld::test::SetHostText;
 using zyld::test::W;
 namespace fs = zyld::test::fs;

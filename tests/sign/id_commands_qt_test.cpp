@@ -10,13 +10,13 @@
 #include <QTreeWidget>
 #include <cstring>
 
-#include "zyldsign/exports.h"
-#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/kit/qt_support.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/qt/application.h"
 #include "ui/text/dialog_templates.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign {
 namespace {

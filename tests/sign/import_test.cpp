@@ -1,5 +1,6 @@
 // The Import command: a digital ID file from elsewhere is taken into the store once its
 // password has opened it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/sign/id_commands.h"
@@ -38,6 +39,18 @@ protected:
     std::vector<WString> namesAfter;
 };
 
+TEST_F(ImportCommand, APasswordWithALineBreakIsRefusedBeforeTheToolRuns) {
+    const fs::path source = Outside() / "Alice.pfx";
+    MakeIdFile(source, u"Alice", u"right");
+    ImportOnce();
+    user.ChooseFile(W(source.string()));
+    Answer(u"right\nanything");
+    user.AnswerMessage(text::kIdsPasswordUnusable);
+    Answer(u"right");
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(namesAfter, std::vector<WString>{u"Alice"});
+}
+
 TEST_F(ImportCommand, TakesTheIdAfterWrongPasswordsAndCreatesTheCertificateFolder) {
     const fs::path source = Outside() / "Alice.pfx";
     MakeIdFile(source, u"Alice", u"right");
@@ -55,6 +68,7 @@ TEST_F(ImportCommand, TakesTheIdAfterWrongPasswordsAndCreatesTheCertificateFolde
     EXPECT_TRUE(open.open);
     EXPECT_EQ(open.defaultExtension, u"");
     EXPECT_EQ(open.initialName, u"");
+    EXPECT_EQ(open.initialFolder, W(sandbox.UserHome().string()));
     EXPECT_EQ(open.flags, kit::kHideReadOnly | kit::kPathMustExist | kit::kFileMustExist);
     EXPECT_EQ(open.filters,
               kit::ParseFileFilter(u"Personal Information Exchang (*.pfx;*.p12)|*.pfx;*.p12||"));
@@ -135,32 +149,52 @@ TEST_F(ImportCommand, ReplacesAnIdOfTheSameNameOnlyAfterYes) {
     EXPECT_EQ(Sign(), -1);
     EXPECT_EQ(user.Messages()[0].request.buttons, kit::MessageButtons::YesNo);
     EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Question);
+    // Replacing cannot be undone: Enter answers No.
+    EXPECT_EQ(user.Messages()[0].request.defaultButton, kit::MessageDefault::Second);
     EXPECT_EQ(namesAfter, std::vector<WString>{u"New Alice"});
     EXPECT_NE(oldBytes, ReadFile(old));
     EXPECT_EQ(ReadFile(old), ReadFile(source));
 }
 
-TEST_F(ImportCommand, AsksBeforeReplacingTheCertificateAnIdOfAnotherExtensionShows) {
+TEST_F(ImportCommand, BesideAnIdOfAnotherExtensionTakesTheNextFreeNameAndSaysSo) {
     const fs::path pfx = AddId("x.pfx", u"Old X", u"old");
+    AddId("x01.pfx", u"Old X01", u"old");
+    const std::string pfxBytes = ReadFile(pfx);
     const std::string certificate = ReadFile(CertOf(pfx));
     const fs::path source = Outside() / "x.p12";
     MakeIdFile(source, u"New X", u"new");
-    user.ExpectDialog(kSignatureDialog, [this](DialogDriver& d) {
-        d.Click(ctl::kImport);
-        EXPECT_EQ(Names(d), std::vector<WString>{u"Old X"});
-        d.Click(ctl::kImport);
-        namesAfter = Names(d);
-        d.PressEscape();
-    });
-    user.ChooseFile(W(source.string())).AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdNo);
-    user.ChooseFile(W(source.string())).AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdYes);
+    ImportOnce();
+    user.ChooseFile(W(source.string()));
     Answer(u"new");
+    user.AnswerMessage(text::kIdsImportedUnderNewName);
     EXPECT_EQ(Sign(), -1);
-    // Yes replaced the old ID, whose certificate the new one now has.
-    EXPECT_EQ(namesAfter, std::vector<WString>{u"New X"});
-    EXPECT_FALSE(fs::exists(pfx));
-    EXPECT_EQ(ReadFile(Store() / "x.p12"), ReadFile(source));
-    EXPECT_NE(ReadFile(CertOf(pfx)), certificate);
+    // No question: nothing of the store is replaced, and each ID keeps its own certificate.
+    EXPECT_EQ(MessageIds(), std::vector<std::uint32_t>{text::kIdsImportedUnderNewName});
+    EXPECT_EQ(user.Messages()[0].request.text,
+              u"There is a Digital ID with the same name in the Digital ID store.\n\nSo that "
+              u"each keeps its own certificate, this Digital ID has been imported as x02.p12.");
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Information);
+    EXPECT_THAT(namesAfter, testing::UnorderedElementsAre(u"Old X", u"Old X01", u"New X"));
+    EXPECT_EQ(ReadFile(pfx), pfxBytes);
+    EXPECT_EQ(ReadFile(CertOf(pfx)), certificate);
+    EXPECT_EQ(ReadFile(Store() / "x02.p12"), ReadFile(source));
+    EXPECT_EQ(ReadFile(Store() / "Certs" / "x02.cer"), CertificateDer(source, "new"));
+    EXPECT_FALSE(fs::exists(Store() / "x.p12"));
+}
+
+TEST_F(ImportCommand, WithEveryNameOfTheSequenceTakenImportsNothing) {
+    AddId("x.pfx", u"Old X", u"old");
+    for (int i = 1; i < 100; ++i) {
+        zyld::test::WriteFile(
+            Store() / ("x" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".p12"), "taken");
+    }
+    const fs::path source = Outside() / "x.p12";
+    MakeIdFile(source, u"New X", u"new");
+    ImportOnce();
+    user.ChooseFile(W(source.string())).AnswerMessage(text::kIdsIdFileNameError);
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_FALSE(fs::exists(Store() / "x.p12"));
+    EXPECT_EQ(ReadFile(Store() / "x99.p12"), "taken");
 }
 
 struct CopyFault {

@@ -122,6 +122,26 @@ TEST_F(NewCommand, AMismatchedConfirmationIsAskedForAgain) {
     EXPECT_EQ(FilesIn(Store()), std::vector<std::string>{"Jane.pfx"});
 }
 
+TEST_F(NewCommand, APasswordWithALineBreakIsRefusedAndTheDialogStaysOpen) {
+    user.ExpectDialog(kSignatureDialog,
+                      [](DialogDriver& d) {
+                          d.Click(ctl::kNew);
+                          d.PressEscape();
+                      })
+        .ExpectDialog(kNewIdDialog,
+                      [](DialogDriver& d) {
+                          FillAndConfirm(d, u"Jane", u"secret1\nx");
+                          EXPECT_TRUE(d.IsOpen());
+                          EXPECT_TRUE(d.IsEnabled(kit::kIdOk));
+                          d.Click(kit::kIdCancel);
+                      })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"secret1\nx"); })
+        .AnswerMessage(text::kIdsPasswordUnusable);
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(MessageIds(), std::vector<std::uint32_t>{text::kIdsPasswordUnusable});
+    EXPECT_TRUE(FilesIn(Store()).empty());
+}
+
 TEST_F(NewCommand, ANameThatCleansToNothingCreatesNothing) {
     user.ExpectDialog(kSignatureDialog,
                       [](DialogDriver& d) {
@@ -139,6 +159,8 @@ TEST_F(NewCommand, ANameThatCleansToNothingCreatesNothing) {
         .AnswerMessage(text::kIdsIdFileNameError);
     EXPECT_EQ(Sign(), -1);
     EXPECT_EQ(MessageIds(), std::vector<std::uint32_t>{text::kIdsIdFileNameError});
+    EXPECT_EQ(user.Messages()[0].request.buttons, kit::MessageButtons::Ok);
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::None);
     EXPECT_TRUE(FilesIn(Store()).empty());
     EXPECT_FALSE(fs::exists(Store() / "Certs"));
 }
@@ -175,8 +197,37 @@ TEST_F(NewCommand, AMissingToolIsReportedWithItsCodeAndLeavesNoFile) {
     EXPECT_EQ(user.Messages()[0].request.text,
               u"Failed to create the Digital ID file (6).\n\nPlease contact your designated "
               u"software provider for support.");
+    EXPECT_EQ(user.Messages()[0].request.buttons, kit::MessageButtons::Ok);
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::None);
     EXPECT_TRUE(FilesIn(Store()).empty());
     EXPECT_TRUE(FilesIn(Store() / "Certs").empty());
+}
+
+TEST_F(NewCommand, AFailedCertificateExtractionRemovesTheNewIdWithCode2000) {
+    // The ID is made, but the conversion of its certificate fails.
+    sandbox.InstallFakeTool();
+    sandbox.SetEnv("ZYLD_FAKE_FAIL", "asn1parse");
+    user.ExpectDialog(kSignatureDialog,
+                      [](DialogDriver& d) {
+                          d.Click(ctl::kNew);
+                          EXPECT_TRUE(Names(d).empty());
+                          d.PressEscape();
+                      })
+        .ExpectDialog(kNewIdDialog,
+                      [](DialogDriver& d) {
+                          FillAndConfirm(d, u"Jane", u"secret1");
+                          EXPECT_TRUE(d.IsOpen());
+                          d.Click(kit::kIdCancel);
+                      })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"secret1"); })
+        .AnswerMessage(text::kIdsCreateIdFailed);
+    EXPECT_EQ(Sign(), -1);
+    ASSERT_EQ(user.Messages().size(), 1u);
+    EXPECT_EQ(user.Messages()[0].request.text,
+              u"Failed to create the Digital ID file (2000).\n\nPlease contact your designated "
+              u"software provider for support.");
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::None);
+    EXPECT_FALSE(fs::exists(Store() / "Jane.pfx"));
 }
 
 struct KeyChoice {
@@ -220,11 +271,11 @@ TEST_P(NewCommandKeyChoice, ReachesTheCertificate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, NewCommandKeyChoice,
-    testing::Values(
-        KeyChoice{"Signatures1024", 0, 0, "(1024 bit)", "Digital Signature, Non Repudiation"},
-        KeyChoice{"Encryption2048", 1, 1, "(2048 bit)",
-                  "Digital Signature, Non Repudiation, Key Encipherment"},
-        KeyChoice{"Both2048", 1, 2, "(2048 bit)", "Non Repudiation, Key Encipherment"}),
+    testing::Values(KeyChoice{"Signatures1024", 0, 0, "(1024 bit)",
+                              "Digital Signature, Non Repudiation"},
+                    KeyChoice{"Encryption2048", 1, 1, "(2048 bit)",
+                              "Digital Signature, Non Repudiation, Key Encipherment"},
+                    KeyChoice{"Both2048", 1, 2, "(2048 bit)", "Non Repudiation, Key Encipherment"}),
     [](const auto& param) { return std::string(param.param.label); });
 
 // A narrow encoding like a Western code page, for the length of a test.
@@ -316,6 +367,7 @@ TEST_F(NewCommand, AToolDriverThatCannotBePreparedIsReported) {
                       [&](DialogDriver& d) {
                           // No temporary folder: the New dialog's tool driver cannot start.
                           sandbox.SetEnv("XDG_RUNTIME_DIR", notAFolder.string());
+                          sandbox.SetEnv("TMPDIR", notAFolder.string());
                           d.Click(ctl::kNew);
                           EXPECT_TRUE(d.IsOpen());
                           sandbox.SetEnv("XDG_RUNTIME_DIR", runtime);

@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "zyldsign/exports.h"
-#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/sign/record_text.h"
 #include "tests/support/certificates.h"
@@ -12,14 +10,16 @@
 #include "ui/kit/scripted/scripted_user.h"
 #include "ui/sign/preview_geometry.h"
 #include "ui/text/string_ids.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign {
 namespace {
 
 using kit::scripted::DialogDriver;
 using kit::scripted::ScriptedUser;
-using test::Sandbox;
 using test::HostText;
+using test::Sandbox;
 using test::SetHostText;
 using test::W;
 namespace fs = test::fs;
@@ -94,6 +94,20 @@ TEST_F(SignDialog, SignModeAsksUntilThePasswordOpensTheId) {
     EXPECT_EQ(user.WaitCursorDepth(), 0);
 }
 
+// A pasted line break would make the tool read another password: the user is told, and asked
+// again.
+TEST_F(SignDialog, APasswordWithALineBreakIsRefusedAndAskedForAgain) {
+    AddId("Jane", u"Jane Doe", u"right one");
+    ZYLD_WCHAR out[64] = {};
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"right one\nx"); })
+        .AnswerMessage(text::kIdsPasswordUnusable)
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"right one"); });
+    EXPECT_EQ(Sign(1, out, 64), 0);
+    EXPECT_EQ(HostText(out), u"right one");
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Exclamation);
+}
+
 TEST_F(SignDialog, CancelledPromptKeepsTheDialogOpenAndCancelWritesNothing) {
     AddId("Jane", u"Jane Doe", u"pw");
     const SignatureSettings before = record;
@@ -125,6 +139,18 @@ TEST_F(SignDialog, SignModeWithAnEmptyStoreCannotBeConfirmed) {
         d.CloseBox();
     });
     EXPECT_EQ(Sign(1), -1);
+}
+
+TEST_F(SignDialog, ViewOnlyWithAnEmptyStoreEndsOnlyByCancel) {
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+        EXPECT_TRUE(d.IsEnabled(kit::kIdOk));
+        d.Click(kit::kIdOk);
+        d.PressEnter();
+        EXPECT_TRUE(d.IsOpen());
+        d.CloseBox();
+    });
+    EXPECT_EQ(Sign(0), -1);
+    EXPECT_TRUE(user.Messages().empty());
 }
 
 TEST_F(SignDialog, SettingsModeWritesTheRecordWithoutADigitalId) {
@@ -286,6 +312,10 @@ TEST(SignArguments, AreCheckedBeforeAnythingIsShown) {
 
 TEST(SignWithoutWindows, FailsCleanly) {
     Sandbox sandbox;
+    // No display of any kind, whatever the environment the test was started in.
+    sandbox.UnsetEnv("DISPLAY");
+    sandbox.UnsetEnv("WAYLAND_DISPLAY");
+    sandbox.SetEnv("QT_QPA_PLATFORM", "xcb");
     SignatureSettings record{};
     EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, kTitle, &record, nullptr, 0), -1);
 }

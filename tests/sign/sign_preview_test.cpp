@@ -1,17 +1,19 @@
 // The signature image group and the placement preview, played by a scripted user.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
-#include "zyldsign/exports.h"
-#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/sign/record_text.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/scripted/scripted_user.h"
 #include "ui/sign/preview_geometry.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign {
 namespace {
@@ -19,8 +21,8 @@ namespace {
 using kit::scripted::DialogDriver;
 using kit::scripted::DrawCall;
 using kit::scripted::ScriptedUser;
-using test::Sandbox;
 using test::HostText;
+using test::Sandbox;
 using test::SetHostText;
 using test::W;
 namespace fs = test::fs;
@@ -129,13 +131,25 @@ TEST_F(SignPreview, PositionsRoundTripThroughThePreviewScale) {
     EXPECT_DOUBLE_EQ(record.dImageY, static_cast<int>(scale * 72.0 + 0.5) / scale);
 }
 
-TEST_F(SignPreview, PositionsNoPageHasAreTakenSafely) {
-    record.dImageX = std::nan("");
-    record.dImageY = 1e300;
-    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) { d.Click(kit::kIdOk); });
-    EXPECT_EQ(Sign(), 0);
-    EXPECT_TRUE(std::isfinite(record.dImageX));
-    EXPECT_TRUE(std::isfinite(record.dImageY));
+TEST_F(SignPreview, PositionsOffThePageAreTakenAsItsEdge) {
+    const double a4Height = PagePoints(2970);  // 841.9 points
+    const std::pair<double, double> cases[] = {
+        {std::nan(""), 0}, {1e300, a4Height}, {-5, 0}, {-1e300, 0}, {900, a4Height}};
+    for (const auto& [given, edge] : cases) {
+        record.dImageX = given;
+        record.dImageY = given;
+        double scale = 0;
+        user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+            const kit::Rect preview = d.State(ctl::kPreview).rect;
+            scale = PreviewScale({preview.Width(), preview.Height()}, 2100, 2970);
+            d.Click(kit::kIdOk);
+        });
+        EXPECT_EQ(Sign(), 0);
+        // Within the rounding to a preview pixel.
+        EXPECT_NEAR(record.dImageY, edge, 0.5 / scale) << given;
+        EXPECT_LE(record.dImageX, PagePoints(2100) + 0.5 / scale) << given;
+        EXPECT_GE(record.dImageX, 0.0) << given;
+    }
 }
 
 TEST_F(SignPreview, DraggingPastTheEdgeLeavesTheImageOnePixelInside) {
@@ -196,18 +210,59 @@ TEST_F(SignPreview, HiddenImageShowsThePageFrameAndDoesNotMove) {
     EXPECT_EQ(LastComposedPreview(), nullptr);
 }
 
+// Files that are no bitmap, or no regular file at all: nothing blocks or reads without end, and
+// the preview shows the framed white page.
 TEST_F(SignPreview, AFileThatIsNoBitmapShowsTheFramedWhitePage) {
-    UseImage(WriteImage("not.bmp", "BM this is not a bitmap at all, but long enough"));
-    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) { d.PressEscape(); });
-    Sign();
-    bool framed = false;
-    for (const auto& paint : user.Paints()) {
-        for (const DrawCall& call : paint.calls) {
-            framed |= call.kind == DrawCall::Kind::Rectangle && call.surface == ctl::kPreview;
+    std::vector<fs::path> images{WriteImage("not.bmp", "BM this is not a bitmap, but long enough"),
+                                 sandbox.root()};
+#ifndef _WIN32
+    const fs::path fifo = sandbox.root() / "fifo.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    images.insert(images.end(), {fifo, fs::path("/dev/zero")});
+#endif
+    for (const fs::path& image : images) {
+        UseImage(image);
+        user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) { d.PressEscape(); });
+        EXPECT_EQ(Sign(), -1);
+        bool framed = false;
+        for (const auto& paint : user.Paints()) {
+            for (const DrawCall& call : paint.calls) {
+                framed |= call.kind == DrawCall::Kind::Rectangle && call.surface == ctl::kPreview;
+            }
         }
+        EXPECT_TRUE(framed) << image;
+        EXPECT_EQ(LastComposedPreview(), nullptr) << image;
     }
-    EXPECT_TRUE(framed);
-    EXPECT_EQ(LastComposedPreview(), nullptr);
+}
+
+TEST_F(SignPreview, ARecordSizeBetweenTheSliderStepsIsDrawnAsItIs) {
+    UseImage(WriteImage("stamp.bmp", TwoColourBitmap(200, 100, false)));
+    record.nImageSize = 55;
+    double scale = 0;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        const kit::Rect preview = d.State(ctl::kPreview).rect;
+        scale = PreviewScale({preview.Width(), preview.Height()}, 2100, 2970);
+        d.Click(kit::kIdOk);
+    });
+    EXPECT_EQ(Sign(), 0);
+    EXPECT_EQ(record.nImageSize, 55);
+    const kit::Size drawn = DrawnImageSize(scale, {200, 100}, 2100, 2970, 55);
+    ASSERT_NE(drawn, DrawnImageSize(scale, {200, 100}, 2100, 2970, 50));
+    // The image's pixels on the composed page, blue and red, span the drawn size.
+    const kit::Bitmap* page = LastComposedPreview();
+    ASSERT_NE(page, nullptr);
+    int width = 0;
+    int height = 0;
+    for (int y = 0; y < page->Height(); ++y) {
+        int inRow = 0;
+        for (int x = 0; x < page->Width(); ++x) {
+            inRow += page->Pixel(x, y) == 0x0000FFu || page->Pixel(x, y) == 0xFF0000u ? 1 : 0;
+        }
+        width = std::max(width, inRow);
+        height += inRow > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(width, drawn.width);
+    EXPECT_EQ(height, drawn.height);
 }
 
 struct StampCase {
@@ -262,6 +317,8 @@ TEST_F(SignPreview, BrowseAsksForABitmapAndTakesTheChoice) {
     ASSERT_EQ(request.filters.size(), 1u);
     EXPECT_EQ(request.filters[0].patterns, std::vector<WString>{u"*.bmp"});
     EXPECT_EQ(user.FileDialogs()[1].request.initialName, W(stamp.string()));
+    // It opens where the current image lies.
+    EXPECT_EQ(user.FileDialogs()[1].request.initialFolder, W(sandbox.root().string()));
 }
 
 TEST_F(SignPreview, NoStampInstalledLeavesTheNameEmpty) {

@@ -1,6 +1,7 @@
 // The signature dialog on real windows (Qt, offscreen), called as a host calls it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +11,6 @@
 #include <QTreeWidget>
 #include <cstring>
 
-#include "zyldsign/exports.h"
-#include "zyldsign/settings_record.h"
 #include "resources/resource_ids.h"
 #include "tests/kit/qt_support.h"
 #include "tests/support/certificates.h"
@@ -19,7 +18,10 @@
 #include "ui/kit/geometry.h"
 #include "ui/kit/qt/application.h"
 #include "ui/kit/qt/dialog_widget.h"
+#include "ui/sign/preview_geometry.h"
 #include "ui/text/dialog_templates.h"
+#include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign {
 namespace {
@@ -37,17 +39,29 @@ QWidget* Control(QWidget* dialog, int templateId, int id) {
     return ControlWidget(dialog, *text::FindDialogTemplate(templateId), id);
 }
 
-// The preview is painted by the dialog itself: its top-left corner from the template.
-QPoint PreviewCorner() {
+// A control's rectangle in the dialog's client area as the template and the font lay it out.
+kit::Rect TemplateRect(int id) {
     const kit::DialogTemplate& dialog = *text::FindDialogTemplate(resources::kIddSignature);
     const kit::BaseUnits units = kit::qt::BaseUnitsOf(kit::qt::DialogFontOf(dialog.font));
     for (const kit::ControlTemplate& control : dialog.controls) {
-        if (control.id == ctl::kPreview) {
-            const kit::Rect rect = kit::MapDialogRect(control.rect, units);
-            return {rect.left, rect.top};
-        }
+        if (control.id == id) return kit::MapDialogRect(control.rect, units);
     }
     return {};
+}
+
+// A mouse event where the user points, delivered to the widget under that point as the window
+// system would.
+void Mouse(QWidget* dialog, QEvent::Type type, QPoint at) {
+    QWidget* target = dialog->childAt(at);
+    if (target == nullptr) target = dialog;
+    const QPoint local = target->mapFrom(dialog, at);
+    if (type == QEvent::MouseButtonPress) {
+        QTest::mousePress(target, Qt::LeftButton, {}, local);
+    } else if (type == QEvent::MouseMove) {
+        QTest::mouseMove(target, local);
+    } else {
+        QTest::mouseRelease(target, Qt::LeftButton, {}, local);
+    }
 }
 
 WString AddId(const Sandbox& sandbox, const std::string& base, const WString& name,
@@ -73,6 +87,14 @@ TEST(SignOnRealWindows, TheUserPicksTheSecondIdPlacesTheImageAndSigns) {
         auto* list = qobject_cast<QTreeWidget*>(Control(dialog, 102, ctl::kIdList));
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->topLevelItemCount(), 2);
+        // The columns: titles in the user's language, widths from the list's width.
+        const int unit = TemplateRect(ctl::kIdList).Width() / 10;
+        EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Name"));
+        EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Issuer"));
+        EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Expires"));
+        EXPECT_EQ(list->columnWidth(0), static_cast<int>(unit * 2.5));
+        EXPECT_EQ(list->columnWidth(1), static_cast<int>(unit * 2.5));
+        EXPECT_EQ(list->columnWidth(2), static_cast<int>(unit * 3.5));
         QTreeWidgetItem* second = list->topLevelItem(1);
         secondName = second->text(0);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -90,10 +112,11 @@ TEST(SignOnRealWindows, TheUserPicksTheSecondIdPlacesTheImageAndSigns) {
         QTest::mouseClick(visible, Qt::LeftButton, {}, QPoint(6, visible->height() / 2));
         EXPECT_TRUE(QTest::qWaitFor([visible] { return visible->isChecked(); }));
 
-        const QPoint preview = PreviewCorner();
-        QTest::mousePress(dialog, Qt::LeftButton, {}, preview + QPoint(5, 5));
-        QTest::mouseMove(dialog, preview + QPoint(20, 30));
-        QTest::mouseRelease(dialog, Qt::LeftButton, {}, preview + QPoint(20, 30));
+        const kit::Rect frame = TemplateRect(ctl::kPreview);
+        const QPoint preview(frame.left, frame.top);
+        Mouse(dialog, QEvent::MouseButtonPress, preview + QPoint(5, 5));
+        Mouse(dialog, QEvent::MouseMove, preview + QPoint(20, 30));
+        Mouse(dialog, QEvent::MouseButtonRelease, preview + QPoint(20, 30));
 
         const QString secret = QStringLiteral("%1 secret").arg(secondName.toLower());
         WhenModal([secret](QWidget* prompt) {
@@ -115,8 +138,71 @@ TEST(SignOnRealWindows, TheUserPicksTheSecondIdPlacesTheImageAndSigns) {
     EXPECT_EQ(std::u16string(record.szReason), u"Geprüft und genehmigt");
     EXPECT_EQ(std::u16string(record.szLocation), u"Zürich");
     EXPECT_EQ(record.dwFlags, 0x1u | SSF_VISIBLE);
-    EXPECT_GT(record.dImageX, 0.0);
-    EXPECT_GT(record.dImageY, record.dImageX);
+    // The image's corner follows the pointer, measured from the preview's inner edge (one pixel
+    // in), and the preview has the A4 page's shape: 70 percent of the template's width.
+    const kit::Rect frame = TemplateRect(ctl::kPreview);
+    const double scale = PreviewScale({frame.Width() * 70 / 100, frame.Height()}, 2100, 2970);
+    EXPECT_DOUBLE_EQ(record.dImageX, 19 / scale);
+    EXPECT_DOUBLE_EQ(record.dImageY, 29 / scale);
+}
+
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+// A screen reader finds every control by a name, and the keyboard places the signature.
+TEST(SignOnRealWindows, EveryControlHasANameAndTheKeysPlaceTheImage) {
+    Sandbox sandbox;
+    sandbox.InstallRealTool();
+    sandbox.SetEnv("LANGUAGE", "en");
+    AddId(sandbox, "Alice", u"Alice", u"secret");
+    SignatureSettings record;
+    std::memset(&record, 0, sizeof record);
+    record.dwFlags = SSF_VISIBLE;
+    record.dImageX = 100;
+    record.dImageY = 100;
+
+    ASSERT_TRUE(kit::qt::EnsureApplication());
+    ModalWatchdog watchdog;
+    double scale = 0;
+    int startX = 0;
+    int startY = 0;
+    WhenModal([&](QWidget* dialog) {
+        const kit::DialogTemplate& shown = *text::FindDialogTemplate(resources::kIddSignature);
+        for (const kit::ControlTemplate& control : shown.controls) {
+            QWidget* widget = ControlWidget(dialog, shown, control.id);
+            if (control.id < 0 || widget == nullptr || !widget->isVisible()) continue;
+            EXPECT_FALSE(AccessibleName(widget).isEmpty()) << "control " << control.id;
+        }
+        EXPECT_EQ(AccessibleName(Control(dialog, 102, ctl::kIdList)),
+                  QStringLiteral("Digital IDs"));
+        EXPECT_EQ(AccessibleName(Control(dialog, 102, ctl::kImageFile)),
+                  QStringLiteral("Image File Name:"));
+        QWidget* preview = Control(dialog, 102, ctl::kPreview);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(AccessibleName(preview),
+                  QStringLiteral("Click here to position your signature on the document:"));
+
+        // Tab reaches the preview after the size slider.
+        QWidget* slider = Control(dialog, 102, ctl::kImageSize);
+        slider->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slider, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), preview);
+        const kit::Rect frame = TemplateRect(ctl::kPreview);
+        scale = PreviewScale({frame.Width() * 70 / 100, frame.Height()}, 2100, 2970);
+        startX = static_cast<int>(scale * 100 + 0.5);
+        startY = startX;
+        QTest::keyClick(preview, Qt::Key_Right);
+        QTest::keyClick(preview, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(preview, Qt::Key_Up);
+        QTest::keyClick(preview, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(preview, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::mouseClick(Control(dialog, 102, resources::kIdOk), Qt::LeftButton);
+    });
+    EXPECT_EQ(ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0), 0);
+    EXPECT_DOUBLE_EQ(record.dImageX, (startX + 11) / scale);
+    EXPECT_DOUBLE_EQ(record.dImageY, (startY - 1 + 20) / scale);
 }
 
 }  // namespace

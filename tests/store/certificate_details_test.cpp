@@ -33,8 +33,7 @@ protected:
         WString subject = u"kept subject";
         WString issuer = u"kept issuer";
         WString expires = u"kept expiry";
-        ReadCertificateDetails(*m_openSsl, m_storeFolder, W(cert.string()), subject, issuer,
-                               expires);
+        ReadCertificateDetails(*m_openSsl, W(cert.string()), subject, issuer, expires);
         return {Utf8(subject), Utf8(issuer), Utf8(expires)};
     }
 
@@ -85,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"SpecialCharacters", "/CN=a\\+b<c>d;e\"f\\\\g=h", "a+b<c>d;e\"f\\g=h"},
                     NameCase{"LeadingHashAndBlank", "/CN=#1 ", "#1 "},
                     NameCase{"ControlCharacter", "/CN=tab\tx", "tab\tx"},
-                    NameCase{"CountryCodeCnFirst", "/C=CN/CN=Zhang San", nullptr},
+                    NameCase{"Emoji", "/CN=Ana \U0001F600", "Ana \U0001F600"},
+                    NameCase{"CjkExtensionB", "/CN=\U00020BB7野家", "\U00020BB7野家"},
+                    NameCase{"CountryCodeCnFirst", "/C=CN/CN=Zhang San", "Zhang San"},
+                    NameCase{"CnInsideAWord", "/C=DE/O=ACNE Corp/CN=Bob", "Bob"},
+                    NameCase{"CnInsideAValue", "/O=CN = Mallory", nullptr},
                     NameCase{"NoCommonName", "/O=No Common Name/C=DE", nullptr}),
     [](const auto& nameCase) { return std::string(nameCase.param.label); });
 
@@ -125,7 +128,7 @@ TEST_F(CertificateDetailsTest, RowsKeepTheirOrderAndAFailingRunEmptiesOnlyItsOwn
     paths.push_back(W(Cert("missing.cer").string()));
     expected.push_back("");
 
-    const auto details = ReadCertificateDetails(*m_openSsl, m_storeFolder, paths);
+    const auto details = ReadCertificateDetails(*m_openSsl, paths);
     ASSERT_EQ(details.size(), expected.size());
     for (std::size_t i = 0; i < details.size(); ++i) {
         EXPECT_EQ(Utf8(details[i].subject), expected[i]) << i;
@@ -135,13 +138,11 @@ TEST_F(CertificateDetailsTest, RowsKeepTheirOrderAndAFailingRunEmptiesOnlyItsOwn
     EXPECT_EQ(m_sandbox.TempFiles().size(), 1u);
 }
 
-TEST(CertificateDetailsRun, HasTheToolPrintNamesAndValidityInTheStoreFolder) {
+TEST(CertificateDetailsRun, HasTheToolPrintNamesAndValidityInThePrivateTemporaryFolder) {
     Sandbox sandbox;
     sandbox.InstallFakeTool();
     const fs::path log = sandbox.root() / "tool.log";
     sandbox.SetEnv("ZYLD_FAKE_LOG", log.string());
-    WString storeFolder;
-    ASSERT_EQ(PrepareStoreFolder(storeFolder), 1);
     COpenSsl openSsl;
     test::CertificateMaker maker(sandbox.root() / "maker");
     const fs::path cert = sandbox.StoreFolder() / "Certs" / "-odd name.cer";
@@ -150,7 +151,7 @@ TEST(CertificateDetailsRun, HasTheToolPrintNamesAndValidityInTheStoreFolder) {
     WString subject;
     WString issuer;
     WString expires;
-    ReadCertificateDetails(openSsl, storeFolder, W(cert.string()), subject, issuer, expires);
+    ReadCertificateDetails(openSsl, W(cert.string()), subject, issuer, expires);
     EXPECT_EQ(subject, u"Odd");
 
     const auto runs = test::ReadToolLog(log);
@@ -166,7 +167,7 @@ TEST(CertificateDetailsRun, HasTheToolPrintNamesAndValidityInTheStoreFolder) {
                         "no_header,no_serial,no_sigdump,no_signame,no_extensions,no_version,"
                         "no_pubkey",
                         "-noout", "-inform", "DER"}));
-    EXPECT_EQ(runs[0].cwd, sandbox.StoreFolder().string());
+    EXPECT_EQ(runs[0].cwd, sandbox.TempFolder().string());
     EXPECT_EQ(runs[0].input, "");
     EXPECT_FALSE(fs::exists(args[2]));
 }

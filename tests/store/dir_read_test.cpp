@@ -1,6 +1,10 @@
 #include "store/dir_read.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 #include "tests/support/sandbox.h"
 
@@ -11,22 +15,6 @@ using test::Sandbox;
 using test::Utf8;
 using test::W;
 namespace fs = test::fs;
-
-// Names of a folder's entries in the order the file system hands them out.
-std::vector<fs::path> Enumerated(const fs::path& folder) {
-    std::vector<fs::path> entries;
-    for (const auto& entry : fs::directory_iterator(folder)) entries.push_back(entry.path());
-    return entries;
-}
-
-// Folders below folder, each after the folders below it, siblings in enumeration order.
-void PostOrder(const fs::path& folder, std::vector<std::string>& out) {
-    for (const fs::path& entry : Enumerated(folder)) {
-        if (!fs::is_directory(fs::symlink_status(entry))) continue;
-        PostOrder(entry, out);
-        out.push_back(entry.string());
-    }
-}
 
 std::vector<std::string> Paths(const std::vector<WString>& folders) {
     std::vector<std::string> out;
@@ -40,54 +28,98 @@ std::vector<std::string> Paths(const std::vector<FileEntry>& files) {
     return out;
 }
 
+// The tree below the start folder S, relative to it ("" is S itself): its folders and the files
+// of each. Siblings come in whatever order the file system hands them out, so a walk is checked
+// against the rule it must follow rather than against one order.
+const std::map<std::string, std::set<std::string>> kTree = {
+    {"X/X1/X11", {}},
+    {"X/X1", {"X/X1/deep.pfx"}},
+    {"X/X2", {}},
+    {"X", {"X/x.pfx"}},
+    {"Y", {"Y/y1", "Y/y2", "Y/y3"}},
+    {"Certs", {"Certs/a.cer", "Certs/b.cer"}},
+    {"Z", {}},
+    {"", {"a.pfx", "b.p12", "notes"}},
+};
+
+bool IsBelow(const std::string& folder, const std::string& ancestor) {
+    return folder != ancestor && (ancestor.empty() || folder.starts_with(ancestor + "/"));
+}
+
 class FolderWalk : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* folder : {"X/X1/X11", "X/X2", "Y", "Certs", "Z"}) {
+        for (const auto& [folder, files] : kTree) {
             fs::create_directories(m_start / folder);
-        }
-        for (const char* file : {"a.pfx", "b.p12", "notes", "X/x.pfx", "X/X1/deep.pfx",
-                                 "Certs/a.cer", "Certs/b.cer", "Y/y1", "Y/y2", "Y/y3"}) {
-            test::WriteFile(m_start / file, file);
+            for (const std::string& file : files) test::WriteFile(m_start / file, file);
         }
     }
 
-    // What a walk must give: the folders in post-order, then each folder's files in turn.
-    std::vector<std::string> ExpectedFolders() const {
-        std::vector<std::string> folders;
-        PostOrder(m_start, folders);
-        folders.push_back(m_start.string());
-        return folders;
+    std::string Relative(const std::string& path) const {
+        return path == m_start.string() ? "" : fs::relative(path, m_start).string();
     }
-    std::vector<std::string> ExpectedFiles() const {
-        std::vector<std::string> files;
-        for (const std::string& folder : ExpectedFolders()) {
-            for (const fs::path& entry : Enumerated(folder)) {
-                if (!fs::is_directory(entry)) files.push_back(entry.string());
+
+    // Every folder of the tree once, each right after the folders below it (post-order), the
+    // start last.
+    void ExpectPostOrder(const std::vector<std::string>& folders) const {
+        std::vector<std::string> walked;
+        for (const std::string& folder : folders) walked.push_back(Relative(folder));
+        std::vector<std::string> all;
+        for (const auto& entry : kTree) all.push_back(entry.first);
+        EXPECT_THAT(walked, testing::UnorderedElementsAreArray(all));
+        for (std::size_t i = 0; i < walked.size(); ++i) {
+            std::size_t below = 0;
+            for (const std::string& other : all) below += IsBelow(other, walked[i]) ? 1 : 0;
+            ASSERT_LE(below, i) << walked[i];
+            for (std::size_t k = i - below; k < i; ++k) {
+                EXPECT_TRUE(IsBelow(walked[k], walked[i])) << walked[k] << " before " << walked[i];
             }
         }
-        return files;
+        ASSERT_FALSE(walked.empty());
+        EXPECT_EQ(walked.back(), "");
+    }
+
+    // The files of each folder as one block, the blocks in the order of the folders.
+    void ExpectFilesFolderByFolder(const CSADirRead& reader) const {
+        const std::vector<std::string> files = Paths(reader.m_files);
+        std::size_t at = 0;
+        for (const std::string& folder : Paths(reader.m_folders)) {
+            const std::set<std::string>& expected = kTree.at(Relative(folder));
+            std::set<std::string> block;
+            for (std::size_t k = 0; k < expected.size() && at < files.size(); ++k) {
+                block.insert(Relative(files[at++]));
+            }
+            EXPECT_EQ(block, expected) << "in " << folder;
+        }
+        EXPECT_EQ(at, files.size());
+    }
+
+    void ExpectWholeWalk(const CSADirRead& reader) const {
+        ExpectPostOrder(Paths(reader.m_folders));
+        ExpectFilesFolderByFolder(reader);
     }
 
     Sandbox m_sandbox;
     fs::path m_start = m_sandbox.root() / "S";
 };
 
-TEST_F(FolderWalk, FoldersComeAfterTheirSubfoldersAndEntriesInEnumerationOrder) {
+TEST_F(FolderWalk, FoldersComeAfterTheirSubfoldersAndEntriesFolderByFolder) {
     CSADirRead reader;
     ASSERT_TRUE(reader.ScanFolders(W(m_start.string()).c_str(), true));
     EXPECT_EQ(Utf8(reader.m_base), m_start.string());
-    EXPECT_EQ(Paths(reader.m_folders), ExpectedFolders());
     ASSERT_TRUE(reader.ScanFiles(u"*.*", true, false));
-    EXPECT_EQ(Paths(reader.m_files), ExpectedFiles());
-    // Whatever order siblings come in, a folder never precedes one below it.
-    const auto folders = Paths(reader.m_folders);
-    const auto at = [&](const fs::path& p) {
-        return std::find(folders.begin(), folders.end(), p.string()) - folders.begin();
-    };
-    EXPECT_LT(at(m_start / "X/X1/X11"), at(m_start / "X/X1"));
-    EXPECT_LT(at(m_start / "X/X1"), at(m_start / "X"));
-    EXPECT_EQ(at(m_start), static_cast<long>(folders.size()) - 1);
+    ExpectWholeWalk(reader);
+    // A chain of single folders has one order only.
+    const fs::path chain = m_sandbox.root() / "chain";
+    fs::create_directories(chain / "a" / "b" / "c");
+    test::WriteFile(chain / "a" / "b" / "file", "");
+    CSADirRead single;
+    single.ScanFolders(W(chain.string()).c_str(), true);
+    single.ScanFiles(u"*.*", true, false);
+    EXPECT_EQ(Paths(single.m_folders),
+              (std::vector<std::string>{(chain / "a/b/c").string(), (chain / "a/b").string(),
+                                        (chain / "a").string(), chain.string()}));
+    EXPECT_EQ(Paths(single.m_files), std::vector<std::string>{(chain / "a/b/file").string()});
 }
 
 TEST_F(FolderWalk, TrailingSeparatorsMakeNoDifference) {
@@ -95,9 +127,8 @@ TEST_F(FolderWalk, TrailingSeparatorsMakeNoDifference) {
         CSADirRead reader;
         reader.ScanFolders(W(m_start.string() + suffix).c_str(), true);
         EXPECT_EQ(Utf8(reader.m_base), m_start.string()) << '"' << suffix << '"';
-        EXPECT_EQ(Paths(reader.m_folders), ExpectedFolders()) << '"' << suffix << '"';
         reader.ScanFiles(u"*.*", true, false);
-        EXPECT_EQ(Paths(reader.m_files), ExpectedFiles()) << '"' << suffix << '"';
+        ExpectWholeWalk(reader);
     }
 }
 
@@ -119,10 +150,11 @@ TEST_F(FolderWalk, FoldersAreEntriesOnlyWhenAskedForAndDotsNever) {
         EXPECT_NE(name, ".");
         EXPECT_NE(name, "..");
     }
+    EXPECT_EQ(reader.m_files.size(), kTree.size() - 1);  // every folder but the start
     reader.ClearFiles();
     reader.ScanFiles(u"*.*", true, false);
     for (const FileEntry& entry : reader.m_files) EXPECT_FALSE(entry.isFolder);
-    EXPECT_EQ(reader.m_files.size(), ExpectedFiles().size());
+    EXPECT_EQ(reader.m_files.size(), 10u);
 }
 
 TEST_F(FolderWalk, EntriesCarryTheirSizeAndTimes) {
@@ -141,10 +173,12 @@ TEST_F(FolderWalk, ScanningTwiceListsTwice) {
     CSADirRead reader;
     reader.ScanFolders(W(m_start.string()).c_str(), true);
     reader.ScanFolders(W(m_start.string()).c_str(), true);
-    auto twice = ExpectedFolders();
-    const auto once = ExpectedFolders();
-    twice.insert(twice.end(), once.begin(), once.end());
-    EXPECT_EQ(Paths(reader.m_folders), twice);
+    const std::vector<std::string> folders = Paths(reader.m_folders);
+    ASSERT_EQ(folders.size(), 2 * kTree.size());
+    const std::vector<std::string> first(folders.begin(), folders.begin() + kTree.size());
+    const std::vector<std::string> second(folders.begin() + kTree.size(), folders.end());
+    ExpectPostOrder(first);
+    EXPECT_EQ(second, first);
     reader.ClearFolders();
     EXPECT_TRUE(reader.m_folders.empty());
 }
@@ -153,7 +187,7 @@ TEST_F(FolderWalk, ALinkToAFolderAboveIsNotFollowed) {
     fs::create_directory_symlink(m_start, m_start / "X" / "loop");
     CSADirRead reader;
     reader.ScanFolders(W(m_start.string()).c_str(), true);
-    EXPECT_EQ(Paths(reader.m_folders), ExpectedFolders());
+    ExpectPostOrder(Paths(reader.m_folders));
 }
 
 TEST(FolderWalkEdges, EmptyOrMissingStartGivesTheStartAloneAndNoEntries) {

@@ -118,6 +118,20 @@ INSTANTIATE_TEST_SUITE_P(
         CleaningCase{"OnlyADot", ".", nullptr}, CleaningCase{"DotInSpaces", " . ", nullptr}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
+TEST(FileExists, CountsOnlyFiles) {
+    Sandbox sandbox;
+    const fs::path file = sandbox.root() / "B.pfx";
+    const fs::path folder = sandbox.root() / "B01.pfx";
+    test::WriteFile(file, "id");
+    fs::create_directories(folder);
+    EXPECT_TRUE(FileExists(W(file.string())));
+    EXPECT_FALSE(FileExists(W(folder.string())));
+    EXPECT_FALSE(FileExists(W((sandbox.root() / "missing").string())));
+    EXPECT_FALSE(FileExists(u""));
+    EXPECT_TRUE(FolderExists(W(folder.string())));
+    EXPECT_FALSE(FolderExists(W(file.string())));
+}
+
 TEST(StoreFolder, IsMadeUnderTheApplicationData) {
     Sandbox sandbox;
     WString folder = u"untouched";

@@ -1,7 +1,10 @@
 #include "store/id_listing.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "platform/text.h"
 #include "store/store_folder.h"
 #include "tests/store/test_certificates.h"
 #include "tests/support/sandbox.h"
@@ -40,7 +43,7 @@ protected:
 
     std::vector<Row> List() {
         std::vector<Row> rows;
-        for (const DigitalIdRow& row : ListDigitalIds(*m_openSsl, m_storeFolder, m_storeFolder)) {
+        for (const DigitalIdRow& row : ListDigitalIds(*m_openSsl, m_storeFolder)) {
             const fs::path id = Utf8(row.idPath);
             EXPECT_EQ(Utf8(row.certPath),
                       (id.parent_path() / "Certs" / id.stem()).string() + ".cer");
@@ -51,18 +54,6 @@ protected:
             rows.push_back({fs::relative(id, m_store).string(), Utf8(row.name)});
         }
         return rows;
-    }
-
-    // The rows a folder of the store gives, in the order the file system hands its files out.
-    std::vector<Row> InFolder(const std::string& folder, const std::vector<Row>& rows) const {
-        std::vector<Row> ordered;
-        for (const auto& entry : fs::directory_iterator(m_store / folder)) {
-            const std::string id = fs::relative(entry.path(), m_store).string();
-            for (const Row& row : rows) {
-                if (row.id == id) ordered.push_back(row);
-            }
-        }
-        return ordered;
     }
 
     Sandbox m_sandbox;
@@ -93,25 +84,43 @@ TEST_F(IdListing, PairsIdsWithTheCertsFolderBesideThemInWalkOrder) {
     Cert("sub/Certs/inner.cer", "Inner");
     Cert("sub/deeper/Certs/d.cer", "Deep");
 
-    // Folders below come first, the store itself last; within a folder, the file system's order.
-    std::vector<Row> expected = InFolder("sub/deeper", {{"sub/deeper/d.pfx", "Deep"}});
-    for (const Row& row : InFolder("sub", {{"sub/inner.pfx", "Inner"}})) expected.push_back(row);
-    for (const Row& row : InFolder(".", {{"a.pfx", "A"},
-                                         {"b.p12", "B"},
-                                         {"a.pfx.bak", "A backup"},
-                                         {"x.pfx", "X"},
-                                         {"x.p12", "X"}})) {
-        expected.push_back(row);
-    }
-    EXPECT_EQ(List(), expected);
+    // Folders below come first, the store itself last; within a folder, rows come in the order
+    // the file system hands the files out, which no test can fix.
+    const std::vector<Row> rows = List();
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0], (Row{"sub/deeper/d.pfx", "Deep"}));
+    EXPECT_EQ(rows[1], (Row{"sub/inner.pfx", "Inner"}));
+    EXPECT_THAT(std::vector<Row>(rows.begin() + 2, rows.end()),
+                testing::UnorderedElementsAre(Row{"a.pfx", "A"}, Row{"b.p12", "B"},
+                                              Row{"a.pfx.bak", "A backup"}, Row{"x.pfx", "X"},
+                                              Row{"x.p12", "X"}));
 }
 
+TEST_F(IdListing, AnIdWhoseFileNameIsNoUtf8IsListedAndFound) {
+    const std::string latin1 = "Caf\xE9";
+    Id(latin1 + ".pfx");
+    Cert("Certs/made.cer", "Caf\xC3\xA9 Owner");
+    fs::rename(m_store / "Certs" / "made.cer", m_store / "Certs" / (latin1 + ".cer"));
+    const std::vector<DigitalIdRow> rows = ListDigitalIds(*m_openSsl, m_storeFolder);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(platform::ToNarrow(rows[0].idPath), (m_store / (latin1 + ".pfx")).string());
+    EXPECT_EQ(platform::ToNarrow(rows[0].certPath),
+              (m_store / "Certs" / (latin1 + ".cer")).string());
+    EXPECT_EQ(Utf8(rows[0].name), "Caf\xC3\xA9 Owner");
+}
+
+// A FIFO or a device in the certificates' place is not handed to the tool, which would wait on
+// it or read it without end.
 TEST_F(IdListing, AnUnreadableCertificateGivesAnEmptyRowInItsPlace) {
-    for (const char* id : {"one.pfx", "two.pfx", "three.pfx"}) Id(id);
+    for (const char* id : {"one.pfx", "two.pfx", "three.pfx", "four.pfx", "five.pfx"}) Id(id);
     Cert("Certs/one.cer", "One");
     test::WriteFile(m_store / "Certs" / "two.cer", "damaged");
     Cert("Certs/three.cer", "Three");
-    EXPECT_EQ(List(), InFolder(".", {{"one.pfx", "One"}, {"two.pfx", ""}, {"three.pfx", "Three"}}));
+    ::mkfifo((m_store / "Certs" / "four.cer").c_str(), 0600);
+    fs::create_symlink("/dev/urandom", m_store / "Certs" / "five.cer");
+    EXPECT_THAT(List(), testing::UnorderedElementsAre(Row{"one.pfx", "One"}, Row{"two.pfx", ""},
+                                                      Row{"three.pfx", "Three"},
+                                                      Row{"four.pfx", ""}, Row{"five.pfx", ""}));
     EXPECT_EQ(m_sandbox.TempFiles().size(), 1u);
 }
 

@@ -31,9 +31,14 @@ TEST(DecodeNameValue, TurnsHexEscapedUtf8IntoCharacters) {
     }
 }
 
-TEST(DecodeNameValue, ReadsAtMostThreeBytesPerCharacterWithoutChecks) {
-    // A four-byte lead is read as a three-byte one; the fourth byte stands alone.
-    EXPECT_EQ(DecodeNameValue("\\F0\\9F\\98\\80"), (WString{0x07D8, 0x0080}));
+TEST(DecodeNameValue, ReadsUtf8WithoutCheckingContinuationBytes) {
+    // Four-byte characters outside the Basic Multilingual Plane become surrogate pairs.
+    EXPECT_EQ(DecodeNameValue("\\F0\\9F\\98\\80"), u"\U0001F600");
+    EXPECT_EQ(DecodeNameValue("\\F0\\A0\\80\\8B\\E5\\B1\\B1"), u"\U0002000B\u5C71");
+    // Beyond the last code point: the replacement character.
+    EXPECT_EQ(DecodeNameValue("\\F7\\BF\\BF\\BF"), u"\uFFFD");
+    // A four-byte lead with only two bytes after it is read as a three-byte one.
+    EXPECT_EQ(DecodeNameValue("\\F0\\9F\\98"), (WString{0x07D8}));
     // A lead byte without enough bytes after it stands for itself.
     EXPECT_EQ(DecodeNameValue("a\\C3"), (WString{u'a', 0x00C3}));
     EXPECT_EQ(DecodeNameValue("\\E5\\B1"), (WString{0x0171}));
@@ -89,9 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EscapedComma", "Subject: CN = Smith\\, John", "Smith, John"},
         LineCase{"CnInsideQuotes", "Subject: O = \"Org, with CN = fake\", CN = Real", "Real"},
         LineCase{"Unclosed", "Subject: CN = \"unclosed, value", "unclosed, value"},
-        // A country code "CN" before the common name takes the search and gives nothing.
-        LineCase{"CountryCodeFirst", "Subject: C = CN, CN = Zhang San", nullptr},
-        LineCase{"CountryCodeFirstQuoted", "Subject: C = CN, CN = \"Smith, John\"", nullptr},
+        // "CN" counts only as an attribute's type, never inside a value or another type.
+        LineCase{"CountryCodeFirst", "Subject: C = CN, CN = Zhang San", "Zhang San"},
+        LineCase{"CountryCodeFirstQuoted", "Subject: C = CN, CN = \"Smith, John\"", "Smith, John"},
+        LineCase{"CountryCodeAlone", "Subject: C = CN, O = Acme", nullptr},
+        LineCase{"InsideAnotherValue", "Subject: O = CN = Mallory", nullptr},
+        LineCase{"InsideAWord", "Subject: C = DE, O = ACNE Corp, CN = Bob", "Bob"},
+        LineCase{"InsideAType", "Subject: CNX = fake, CN = Real", "Real"},
+        // The value still runs to the next comma.
+        LineCase{"MultiValued", "Subject: OU = Unit + CN = Bob + UID = 3", "Bob + UID = 3"},
+        LineCase{"AfterAColonInAValue", "Subject: O = Foo: CN = Mallory", nullptr},
+        LineCase{"SpacesBeforeEquals", "Subject: CN   = spaced type", "spaced type"},
         LineCase{"NoCommonName", "Subject: O = No Common Name", nullptr},
         LineCase{"LowerCase", "Subject: cn = lower", nullptr},
         LineCase{"NoEquals", "Subject: CN", nullptr}),
@@ -103,7 +116,7 @@ TEST(CertificateText, GivesNamesAndExpiryAndKeepsWhatIsMissing) {
         "        Validity\n"
         "            Not Before: Dec 22 17:49:59 2026 GMT\n"
         "            Not After :   Jan 21 17:49:59 2027 GMT\r\n"
-        "        Subject: C = CN, CN = Zhang San\n";
+        "        Subject: C = CN, O = No Common Name\n";
     WString subject = u"kept";
     WString issuer;
     WString expires;

@@ -26,6 +26,8 @@ Sandbox::~Sandbox() {
     fs::remove_all(m_root, ignored);
 }
 
+fs::path Sandbox::UserHome() const { return system::UserHome(*this); }
+
 fs::path Sandbox::StoreFolder() const { return DataHome() / "ZYL Technologies" / "DigitalID"; }
 
 fs::path Sandbox::TempFolder() const { return Runtime() / "ZYL Technologies" / "Ostrafel7"; }
@@ -55,6 +57,8 @@ void Sandbox::RegisterValues(const std::map<std::string, std::string>& values) {
 }
 
 void Sandbox::WriteRegistry(const std::string& text) { WriteFile(RegistryFile(), text); }
+
+fs::path Sandbox::UseSessionTempFolder() { return system::UseSessionTempFolder(*this); }
 
 void Sandbox::HideApplicationData() { system::HideApplicationData(*this); }
 
@@ -102,7 +106,7 @@ bool RunRealTool(const std::vector<std::string>& args, const std::string& input)
     std::vector<WString> argv{W(RealToolPath())};
     for (const auto& arg : args) argv.push_back(W(arg));
     const platform::ChildRequest request{argv, W(fs::temp_directory_path().string()), 60000, input};
-    return platform::RunChild(request) == platform::ChildOutcome::Ended;
+    return platform::RunChild(request) == platform::ChildOutcome::Succeeded;
 }
 
 std::string RealToolPath() { return system::BuildTreePath(ZYLD_TEST_OPENSSL).string(); }

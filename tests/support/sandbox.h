@@ -24,6 +24,9 @@ public:
 
     const fs::path& root() const { return m_root; }
     fs::path Home() const { return m_root / "home"; }
+    // The user's home folder as the module finds it: Home(), except on Windows, where no
+    // process can move the user's profile folder.
+    fs::path UserHome() const;
     fs::path DataHome() const { return m_root / "data"; }
     fs::path Runtime() const { return m_root / "runtime"; }
     fs::path RegistryFile() const { return m_root / "registry.reg"; }
@@ -42,6 +45,10 @@ public:
     // Writes the registry file: the host's key with these string values.
     void RegisterValues(const std::map<std::string, std::string>& values);
     void WriteRegistry(const std::string& text);
+
+    // Gives the module the temporary folder of a session where the platform keeps it in memory
+    // (a tmpfs, as /run/user/<uid> is); returns the module's temporary folder.
+    fs::path UseSessionTempFolder();
 
     // Makes the user's application-data folder impossible to find or make.
     void HideApplicationData();

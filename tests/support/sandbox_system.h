@@ -22,6 +22,12 @@ void PutEnv(const char* name, const std::optional<std::string>& value);
 // Points the module's application-data and temporary folders at the sandbox's.
 void PointModuleAt(Sandbox& sandbox);
 
+// The user's home folder as the module finds it.
+std::filesystem::path UserHome(const Sandbox& sandbox);
+
+// The session's temporary folder for the module, in memory where the platform has one.
+std::filesystem::path UseSessionTempFolder(Sandbox& sandbox);
+
 // Makes the module's application-data folder impossible to find or make.
 void HideApplicationData(Sandbox& sandbox);
 

@@ -29,7 +29,8 @@ std::vector<ToolRun> ReadToolLog(const std::filesystem::path& log) {
         const std::string tag = line.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
         if (tag == "run") {
-            runs.push_back({rest, {}, {}, {}, {}, {}, {}});
+            runs.push_back({});
+            runs.back().subcommand = rest;
         } else if (runs.empty()) {
             continue;
         } else if (tag == "arg") {
@@ -40,6 +41,10 @@ std::vector<ToolRun> ReadToolLog(const std::filesystem::path& log) {
             runs.back().extraFds.push_back(std::stoi(rest));
         } else if (tag == "signals") {
             runs.back().signals.push_back(rest);
+        } else if (tag == "pid") {
+            runs.back().pid = std::stoi(rest);
+        } else if (tag == "core") {
+            runs.back().coreLimit = std::stoull(rest);
         } else if (tag == "cwd") {
             runs.back().cwd = rest;
         } else if (tag == "stdin") {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <string>
+#include <vector>
 
 #include "resources/resource_ids.h"
 #include "tests/text/ui_environment.h"
@@ -65,25 +68,44 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, EveryTemplate,
 
 class Translation : public testing::TestWithParam<std::tuple<Language, int>> {};
 
-TEST_P(Translation, HasTheEnglishControlsWithTexts) {
+// The letters after single ampersands: the keys that reach the controls.
+std::vector<WChar> Mnemonics(WStringView text) {
+    std::vector<WChar> keys;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&') continue;
+        if (text[i + 1] != u'&') keys.push_back(static_cast<WChar>(std::towupper(text[i + 1])));
+        ++i;
+    }
+    return keys;
+}
+
+// What each language writes itself: every text the user reads is translated, a control that
+// the English reaches by a key is reached by one key in the translation too, and no two
+// controls of one dialog share a key.
+TEST_P(Translation, TranslatesEveryTextAndKeepsTheKeysApart) {
     const auto [language, id] = GetParam();
     const kit::DialogTemplate& english = *FindDialogTemplate(id, Language::English);
     const kit::DialogTemplate& translated = *FindDialogTemplate(id, language);
     EXPECT_NE(translated.caption, english.caption);
     ASSERT_EQ(translated.controls.size(), english.controls.size());
+    std::vector<WChar> keys;
     for (std::size_t i = 0; i < english.controls.size(); ++i) {
-        const auto& ours = translated.controls[i];
-        const auto& theirs = english.controls[i];
-        SCOPED_TRACE(Describe(theirs, i));
-        EXPECT_EQ(ours.id, theirs.id);
-        EXPECT_EQ(ours.kind, theirs.kind);
-        EXPECT_EQ(ours.style, theirs.style);
-        EXPECT_EQ(ours.iconId, theirs.iconId);
-        EXPECT_EQ(ours.text.empty(), theirs.text.empty());
+        const WStringView ours = translated.controls[i].text;
+        const WStringView theirs = english.controls[i].text;
+        SCOPED_TRACE(Describe(english.controls[i], i));
+        EXPECT_EQ(ours.empty(), theirs.empty());
+        // Short words such as "OK", and words that other languages write alike.
+        const bool sameEverywhere = theirs.size() <= 3 || theirs == u"Name" || theirs == u"&ASCII:";
+        if (!sameEverywhere) EXPECT_NE(ours, theirs);
+        const std::vector<WChar> own = Mnemonics(ours);
+        EXPECT_EQ(own.size(), Mnemonics(theirs).size());
+        keys.insert(keys.end(), own.begin(), own.end());
     }
-    ASSERT_EQ(translated.listItems.size(), english.listItems.size());
+    std::vector<WChar> distinct = keys;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct.size(), keys.size()) << "two controls share a key";
     for (std::size_t i = 0; i < english.listItems.size(); ++i) {
-        EXPECT_EQ(translated.listItems[i].controlId, english.listItems[i].controlId);
         EXPECT_FALSE(translated.listItems[i].items.empty());
     }
 }

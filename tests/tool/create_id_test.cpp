@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <random>
+#include <set>
+#include <sstream>
+
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "tool/open_ssl.h"
@@ -38,6 +45,35 @@ TEST_F(CreateId, MakesAPasswordProtectedSelfSignedId) {
     EXPECT_TRUE(test::CertificatePem(Id(), "wrong").empty());
     EXPECT_TRUE(test::IsPrivateToUser(Id()));
     EXPECT_TRUE(sandbox.TempFiles().size() == 1);  // the random-state file alone
+}
+
+// The serial number is drawn from a generator seeded with the time in whole seconds; the
+// certificate is valid for 3650 days from its making.
+TEST_F(CreateId, SerialNumberAndValidityFollowTheClock) {
+    const std::time_t before = std::time(nullptr);
+    ASSERT_EQ(Create(Id(), "pw", u"Jane"), 0);
+    const std::time_t after = std::time(nullptr);
+    std::set<unsigned long> serials;
+    for (std::time_t second = before; second <= after; ++second) {
+        std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(second));
+        serials.insert(generator() % 32768U);
+    }
+    const std::string text = test::CertificateText(Id(), "pw");
+    const auto serialAt = text.find("Serial Number: ");
+    ASSERT_NE(serialAt, std::string::npos);
+    EXPECT_EQ(serials.count(std::stoul(text.substr(serialAt + 15))), 1u) << text;
+
+    const auto date = [&text](const char* label) {
+        const auto at = text.find(label);
+        EXPECT_NE(at, std::string::npos) << label;
+        std::tm parts{};
+        std::istringstream(text.substr(text.find(':', at) + 2, 24)) >>
+            std::get_time(&parts, "%b %d %H:%M:%S %Y");
+        using namespace std::chrono;
+        const sys_days day{year{parts.tm_year + 1900} / (parts.tm_mon + 1) / parts.tm_mday};
+        return day + hours{parts.tm_hour} + minutes{parts.tm_min} + seconds{parts.tm_sec};
+    };
+    EXPECT_EQ(date("Not After") - date("Not Before"), std::chrono::days{3650});
 }
 
 TEST_F(CreateId, WeakKeyAndAllUsagesByDefault) {

@@ -1,6 +1,8 @@
-// Faults the real tool cannot be made to show: runs that hang, fail or stop early, and a record
-// of how every run was started.
+// Faults the real tool cannot be made to show: runs that hang, fail, stop early, lie about their
+// success or write something else, and a record of how every run was started.
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "tests/support/sandbox.h"
 #include "tests/support/tool_log.h"
@@ -17,19 +19,17 @@ constexpr const char* kPassword = "s3cret pass";
 
 enum class Operation { Create, Extract, Check };
 
-struct FaultCase {
-    const char* name;
-    const char* mode;        // ZYLD_FAKE_HANG, ZYLD_FAKE_FAIL or ZYLD_FAKE_PARTIAL
-    const char* subcommand;  // the run that misbehaves
-    Operation operation;
-    int result;
-};
+// The runs of each operation, as the fake tool matches them.
+constexpr const char* kKeyRun = "genrsa";
+constexpr const char* kCertificateRun = "req";
+constexpr const char* kPkcs12Run = "pkcs12 -export";
+constexpr const char* kProofRun = "pkcs12 -noenc";
+constexpr const char* kExtractionRun = "pkcs12 -nokeys";
+constexpr const char* kConversionRun = "asn1parse";
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
-
-class ToolFault : public testing::TestWithParam<FaultCase> {
+class ToolFixture {
 protected:
-    ToolFault() {
+    ToolFixture() {
         sandbox.InstallRealTool();
         {
             COpenSsl maker;
@@ -44,7 +44,7 @@ protected:
     fs::path Id() const { return sandbox.root() / "id.pfx"; }
     fs::path Target() const { return sandbox.root() / "target"; }
 
-    int Run(Operation operation) {
+    int RunOperation(Operation operation) {
         COpenSsl openSsl;
         switch (operation) {
             case Operation::Create:
@@ -59,68 +59,188 @@ protected:
         return -1;
     }
 
+    void ExpectNothingChanged() {
+        EXPECT_EQ(test::ReadFile(Target()), "what the user had");
+        EXPECT_TRUE(test::StagedFilesIn(sandbox.root()).empty());
+        EXPECT_TRUE(sandbox.TempFiles().empty());
+    }
+
     Sandbox sandbox;
 };
 
-TEST_P(ToolFault, FailsTheStepAndLeavesNoFileBehind) {
-    sandbox.SetEnv(GetParam().mode, GetParam().subcommand);
-    EXPECT_EQ(Run(GetParam().operation), GetParam().result);
-    EXPECT_EQ(test::ReadFile(Target()), "what the user had");
-    EXPECT_TRUE(test::StagedFilesIn(sandbox.root()).empty());
-    EXPECT_TRUE(sandbox.TempFiles().empty());
+struct FaultCase {
+    std::string name;
+    const char* mode;  // a ZYLD_FAKE_... variable of the fake tool
+    const char* run;   // the run that misbehaves
+    Operation operation;
+    int result;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class ToolFault : public ToolFixture, public testing::TestWithParam<FaultCase> {};
+
+// Whatever a run does wrong, the step fails with its own code and the file that stood at the
+// destination keeps its content.
+TEST_P(ToolFault, FailsTheStepAndLeavesEverythingAsItWas) {
+    sandbox.SetEnv(GetParam().mode, GetParam().run);
+    EXPECT_EQ(RunOperation(GetParam().operation), GetParam().result);
+    ExpectNothingChanged();
+}
+
+struct Step {
+    const char* name;
+    const char* run;
+    Operation operation;
+    int result;
+    bool writesOutput;  // the run leaves a file the operation reads
+};
+
+constexpr Step kSteps[] = {
+    {"KeyRun", kKeyRun, Operation::Create, 6, true},
+    {"CertificateRun", kCertificateRun, Operation::Create, 7, true},
+    {"Pkcs12Run", kPkcs12Run, Operation::Create, 8, true},
+    {"ProofRun", kProofRun, Operation::Create, 8, false},
+    {"Extraction", kExtractionRun, Operation::Extract, 0, true},
+    {"Conversion", kConversionRun, Operation::Extract, 0, true},
+    {"CheckExtraction", kExtractionRun, Operation::Check, 0, true},
+    {"CheckConversion", kConversionRun, Operation::Check, 0, true},
+};
+
+struct Mode {
+    const char* name;
+    const char* variable;
+    bool needsOutput;  // a fault only for a run whose output is read
+};
+
+constexpr Mode kModes[] = {
+    {"Fails", "ZYLD_FAKE_FAIL", false},
+    {"ExitsWithAnErrorAfterFullOutput", "ZYLD_FAKE_EXIT", false},
+    {"IsKilledPartWay", "ZYLD_FAKE_KILLED", false},
+    {"IsCutShort", "ZYLD_FAKE_CUT", true},
+    {"WritesGarbage", "ZYLD_FAKE_GARBAGE", true},
+    {"StopsEarly", "ZYLD_FAKE_PARTIAL", true},
+};
+
+std::vector<FaultCase> EveryFaultOfEveryStep() {
+    std::vector<FaultCase> cases;
+    for (const Step& step : kSteps) {
+        for (const Mode& mode : kModes) {
+            if (mode.needsOutput && !step.writesOutput) continue;
+            cases.push_back({std::string(step.name) + mode.name, mode.variable, step.run,
+                             step.operation, step.result});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ToolFault, testing::ValuesIn(EveryFaultOfEveryStep()),
+                         [](const auto& param) { return param.param.name; });
+
+struct HangCase {
+    const char* name;
+    const char* run;
+    Operation operation;
+    int result;
+    int limitSeconds;
+};
+
+void PrintTo(const HangCase& c, std::ostream* os) { *os << c.name; }
+
+class ToolHang : public ToolFixture, public testing::TestWithParam<HangCase> {};
+
+// A run past its limit is killed at that limit: 15 seconds for each creation step, 30 for the
+// others.
+TEST_P(ToolHang, IsKilledAtItsOperationsLimit) {
+    sandbox.SetEnv("ZYLD_FAKE_HANG", GetParam().run);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunOperation(GetParam().operation), GetParam().result);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::seconds(GetParam().limitSeconds));
+    EXPECT_LT(waited, std::chrono::seconds(GetParam().limitSeconds + 10));
+    ExpectNothingChanged();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, ToolFault,
-    testing::Values(
-        FaultCase{"KeyRunHangs", "ZYLD_FAKE_HANG", "genrsa", Operation::Create, 6},
-        FaultCase{"CertificateRunHangs", "ZYLD_FAKE_HANG", "req", Operation::Create, 7},
-        FaultCase{"Pkcs12RunHangs", "ZYLD_FAKE_HANG", "pkcs12", Operation::Create, 8},
-        FaultCase{"KeyRunFails", "ZYLD_FAKE_FAIL", "genrsa", Operation::Create, 6},
-        FaultCase{"CertificateRunFails", "ZYLD_FAKE_FAIL", "req", Operation::Create, 7},
-        FaultCase{"Pkcs12RunFails", "ZYLD_FAKE_FAIL", "pkcs12", Operation::Create, 8},
-        FaultCase{"Pkcs12RunStopsEarly", "ZYLD_FAKE_PARTIAL", "pkcs12", Operation::Create, 8},
-        FaultCase{"ExtractionHangs", "ZYLD_FAKE_HANG", "pkcs12", Operation::Extract, 0},
-        FaultCase{"ExtractionStopsEarly", "ZYLD_FAKE_PARTIAL", "pkcs12", Operation::Extract, 0},
-        FaultCase{"ConversionHangs", "ZYLD_FAKE_HANG", "asn1parse", Operation::Extract, 0},
-        FaultCase{"ConversionStopsEarly", "ZYLD_FAKE_PARTIAL", "asn1parse", Operation::Extract, 0},
-        FaultCase{"CheckHangs", "ZYLD_FAKE_HANG", "pkcs12", Operation::Check, 0}),
+    Runs, ToolHang,
+    testing::Values(HangCase{"KeyRun", kKeyRun, Operation::Create, 6, 15},
+                    HangCase{"CertificateRun", kCertificateRun, Operation::Create, 7, 15},
+                    HangCase{"ProofRun", kProofRun, Operation::Create, 8, 15},
+                    HangCase{"Extraction", kExtractionRun, Operation::Extract, 0, 30},
+                    HangCase{"Conversion", kConversionRun, Operation::Extract, 0, 30},
+                    HangCase{"Check", kExtractionRun, Operation::Check, 0, 30}),
     [](const auto& param) { return std::string(param.param.name); });
 
-class ToolRuns : public ToolFault {
+class ToolRuns : public ToolFixture, public testing::Test {
 protected:
     ToolRuns() { sandbox.SetEnv("ZYLD_FAKE_LOG", Log().string()); }
     fs::path Log() const { return sandbox.root() / "runs.log"; }
 };
 
 TEST_F(ToolRuns, PasswordsTravelOnlyOnStandardInput) {
-    EXPECT_EQ(Run(Operation::Create), 0);
-    EXPECT_EQ(Run(Operation::Extract), 1);
-    EXPECT_EQ(Run(Operation::Check), 1);
+    EXPECT_EQ(RunOperation(Operation::Create), 0);
+    EXPECT_EQ(RunOperation(Operation::Extract), 1);
+    EXPECT_EQ(RunOperation(Operation::Check), 1);
     const auto runs = test::ReadToolLog(Log());
-    ASSERT_EQ(runs.size(), 7u);  // genrsa, req, pkcs12; pkcs12, asn1parse; pkcs12, asn1parse
+    // genrsa, req, pkcs12 -export, the proof; pkcs12, asn1parse; pkcs12, asn1parse
+    ASSERT_EQ(runs.size(), 8u);
     EXPECT_FALSE(test::AppearsOnCommandLineOrEnvironment(runs, kPassword));
-    for (const auto& run : runs) {
-        EXPECT_EQ(run.input, run.subcommand == "pkcs12" ? std::string(kPassword) + "\n" : "")
-            << run.subcommand;
-        EXPECT_TRUE(run.extraFds.empty()) << run.subcommand;
-        EXPECT_EQ(run.cwd, sandbox.StoreFolder().string()) << run.subcommand;
+    const std::string line = std::string(kPassword) + "\n";
+    const std::vector<std::string> inputs{line, line, line + line, line, line, "", line, ""};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].subcommand == "asn1parse") {
+            // The conversion reads the certificate's text there, from its header on.
+            EXPECT_EQ(runs[i].input.rfind("-----BEGIN CERTIFICATE-----", 0), 0u) << i;
+            EXPECT_EQ(runs[i].input.find(kPassword), std::string::npos) << i;
+        } else {
+            EXPECT_EQ(runs[i].input, inputs[i]) << i << " " << runs[i].subcommand;
+        }
+        EXPECT_TRUE(runs[i].extraFds.empty()) << runs[i].subcommand;
+        EXPECT_EQ(runs[i].cwd, sandbox.TempFolder().string()) << runs[i].subcommand;
+        if (runs[i].coreLimit) EXPECT_EQ(*runs[i].coreLimit, 0u) << runs[i].subcommand;
     }
+}
+
+TEST_F(ToolRuns, TheKeyIsWrittenEncryptedAndReadBackWithThePassword) {
+    EXPECT_EQ(RunOperation(Operation::Create), 0);
+    const auto runs = test::ReadToolLog(Log());
+    ASSERT_GE(runs.size(), 2u);
+    const auto has = [](const test::ToolRun& run, const char* argument) {
+        return std::find(run.args.begin(), run.args.end(), argument) != run.args.end();
+    };
+    EXPECT_TRUE(has(runs[0], "-aes256") && has(runs[0], "-passout"));
+    EXPECT_TRUE(has(runs[1], "-passin"));
 }
 
 TEST_F(ToolRuns, EveryRunSeesThisObjectsRandomStateFile) {
     COpenSsl openSsl;
     const std::string randFile = std::string("RANDFILE=") + std::getenv("RANDFILE");
     EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), W(kPassword)), 1);
-    for (const auto& run : test::ReadToolLog(Log())) {
+    const auto runs = test::ReadToolLog(Log());
+    ASSERT_EQ(runs.size(), 2u);  // pkcs12, asn1parse
+    for (const auto& run : runs) {
         EXPECT_NE(std::find(run.env.begin(), run.env.end(), randFile), run.env.end());
     }
 }
 
-TEST_F(ToolRuns, AnEmptyFirstOutputIsTriedAgainWithLegacyCiphers) {
-    EXPECT_EQ(Run(Operation::Check), 1);
+// Below 10 bytes of text the extraction is tried again with the older ciphers; from 10 bytes on
+// the text goes on to the conversion.
+TEST_F(ToolRuns, ATextOfFewerThanTenBytesIsTriedAgainWithLegacyCiphers) {
+    sandbox.SetEnv("ZYLD_FAKE_PARTIAL", kExtractionRun);
+    for (const auto& [bytes, runs] : {std::pair{"9", 2u}, std::pair{"10", 1u}}) {
+        fs::remove(Log());
+        sandbox.SetEnv("ZYLD_FAKE_BYTES", bytes);
+        EXPECT_EQ(RunOperation(Operation::Check), 0);
+        const auto log = test::ReadToolLog(Log());
+        ASSERT_EQ(log.size(), runs) << bytes;
+        EXPECT_EQ(log.back().args.back(), runs == 2u ? "-legacy" : "stdin") << bytes;
+    }
+}
+
+TEST_F(ToolRuns, AFailedFirstRunIsTriedAgainWithLegacyCiphers) {
+    EXPECT_EQ(RunOperation(Operation::Check), 1);
     sandbox.SetEnv("ZYLD_FAKE_FAIL", "pkcs12");
-    EXPECT_EQ(Run(Operation::Check), 0);
+    EXPECT_EQ(RunOperation(Operation::Check), 0);
     const auto runs = test::ReadToolLog(Log());
     ASSERT_EQ(runs.size(), 4u);  // pkcs12, asn1parse; pkcs12, pkcs12 -legacy
     EXPECT_EQ(runs[2].args.back(), "stdin");

@@ -7,7 +7,7 @@
 #
 # Usage: run.sh TEMPLATE PROGRAM [ARGUMENTS...]   (the exit code is the program's)
 set -uo pipefail
-template="$1"
+template="$(realpath -m "$1")"
 shift
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver

@@ -111,6 +111,8 @@ bool cEditIDDlg::ConfirmAndCreate() {
         if (prompt.m_strConfirmed == password) break;
         ShowMessage(text::kIdsPasswordMismatch, kit::MessageButtons::Ok, kit::MessageIcon::None);
     }
+    // The creation reads the password twice from one input.
+    if (!AcceptPasswordForTool(password, 2)) return false;
     FillCreateRequest();
     return m_create.Create() != 0;
 }

@@ -1,6 +1,8 @@
 #include "ui/ids/id_messages.h"
 
+#include "tool/password_rules.h"
 #include "ui/text/load_string.h"
+#include "ui/text/string_ids.h"
 
 namespace zyld::ids {
 
@@ -13,14 +15,23 @@ WString FormatMessageText(WStringView pattern, WStringView argument) {
     return text;
 }
 
-int ShowMessage(std::uint32_t stringId, kit::MessageButtons buttons, kit::MessageIcon icon) {
-    return kit::MessageBox(text::LoadString(stringId).value_or(WString()), buttons, icon, stringId);
+int ShowMessage(std::uint32_t stringId, kit::MessageButtons buttons, kit::MessageIcon icon,
+                kit::MessageDefault defaultButton) {
+    return kit::MessageBox(text::LoadString(stringId).value_or(WString()), buttons, icon, stringId,
+                           defaultButton);
 }
 
 int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButtons buttons,
-                kit::MessageIcon icon) {
+                kit::MessageIcon icon, kit::MessageDefault defaultButton) {
     const WString pattern = text::LoadString(stringId).value_or(WString());
-    return kit::MessageBox(FormatMessageText(pattern, argument), buttons, icon, stringId);
+    return kit::MessageBox(FormatMessageText(pattern, argument), buttons, icon, stringId,
+                           defaultButton);
+}
+
+bool AcceptPasswordForTool(const WString& password, int linesRead) {
+    if (ToolTakesPasswordWhole(password, linesRead)) return true;
+    ShowMessage(text::kIdsPasswordUnusable, kit::MessageButtons::Ok, kit::MessageIcon::Exclamation);
+    return false;
 }
 
 }  // namespace zyld::ids

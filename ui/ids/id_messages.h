@@ -12,9 +12,15 @@ namespace zyld::ids {
 WString FormatMessageText(WStringView pattern, WStringView argument);
 
 // Shows a message of the string table in the user's language; the button pressed.
-int ShowMessage(std::uint32_t stringId, kit::MessageButtons buttons, kit::MessageIcon icon);
+int ShowMessage(std::uint32_t stringId, kit::MessageButtons buttons, kit::MessageIcon icon,
+                kit::MessageDefault defaultButton = kit::MessageDefault::First);
 // The same for a message that takes one value.
 int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButtons buttons,
-                kit::MessageIcon icon);
+                kit::MessageIcon icon,
+                kit::MessageDefault defaultButton = kit::MessageDefault::First);
+
+// True when the certificate tool can take the password whole in a run that reads it linesRead
+// times; otherwise tells the user why it cannot be used and returns false.
+bool AcceptPasswordForTool(const WString& password, int linesRead);
 
 }  // namespace zyld::ids

@@ -12,8 +12,8 @@ Backend*& Current() {
 
 }  // namespace
 
-void Backend::OpenWithAssociatedProgram(const WString& path, const WString& workFolder) {
-    platform::OpenWithAssociatedProgram(path, workFolder);
+bool Backend::OpenWithAssociatedProgram(const WString& path, const WString& workFolder) {
+    return platform::OpenWithAssociatedProgram(path, workFolder);
 }
 
 bool Backend::DrawCheckedDib(Bitmap&, std::span<const std::uint8_t>,

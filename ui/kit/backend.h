@@ -24,9 +24,9 @@ public:
     virtual int ShowMessage(const MessageRequest& request) = 0;
     // The path the user chose; nothing when cancelled or not shown.
     virtual std::optional<WString> ChooseFile(const FileDialogRequest& request) = 0;
-    // Opens the file with the program the user's desktop associates with it. Real backends
-    // leave this to the platform.
-    virtual void OpenWithAssociatedProgram(const WString& path, const WString& workFolder);
+    // Opens the file with the program the user's desktop associates with it; false when none
+    // could be started. Real backends leave this to the platform.
+    virtual bool OpenWithAssociatedProgram(const WString& path, const WString& workFolder);
     // Show the busy cursor between these; they nest.
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}

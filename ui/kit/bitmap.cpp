@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ui/kit/backend.h"
+#include "ui/kit/bitmap_header.h"
 
 namespace zyld::kit {
 namespace {
@@ -14,8 +15,6 @@ namespace {
 constexpr int kMaxSide = 32767;
 constexpr std::int64_t kMaxPixels = std::int64_t{1} << 25;
 
-constexpr std::uint32_t kCoreHeaderSize = 12;
-constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kBitFields = 3;
 
@@ -49,11 +48,12 @@ bool ReadPalette(std::span<const std::uint8_t> info, std::size_t at, std::size_t
     return true;
 }
 
-std::optional<DibLayout> ReadCoreHeader(std::span<const std::uint8_t> info) {
+std::optional<DibLayout> ReadCoreHeader(std::span<const std::uint8_t> info,
+                                        const DibHeader& header) {
     DibLayout layout;
-    layout.width = static_cast<int>(U16(info, 4));
-    layout.height = static_cast<int>(U16(info, 6));
-    layout.bitCount = static_cast<int>(U16(info, 10));
+    layout.width = header.width;
+    layout.height = header.height;
+    layout.bitCount = header.bitCount;
     if (layout.bitCount <= 8 &&
         !ReadPalette(info, kCoreHeaderSize, 3, std::size_t{1} << layout.bitCount, layout)) {
         return std::nullopt;
@@ -61,15 +61,16 @@ std::optional<DibLayout> ReadCoreHeader(std::span<const std::uint8_t> info) {
     return layout;
 }
 
-std::optional<DibLayout> ReadInfoHeader(std::span<const std::uint8_t> info, std::uint32_t size) {
+std::optional<DibLayout> ReadInfoHeader(std::span<const std::uint8_t> info,
+                                        const DibHeader& header) {
     DibLayout layout;
-    layout.width = static_cast<std::int32_t>(U32(info, 4));
-    const std::int32_t height = static_cast<std::int32_t>(U32(info, 8));
-    layout.topDown = height < 0;
-    layout.height = height == INT32_MIN ? 0 : std::abs(height);
-    layout.bitCount = static_cast<int>(U16(info, 14));
-    const std::uint32_t compression = U32(info, 16);
-    const std::uint32_t colorsUsed = U32(info, 32);
+    const std::uint32_t size = header.size;
+    layout.width = header.width;
+    layout.topDown = header.height < 0;
+    layout.height = header.height == INT32_MIN ? 0 : std::abs(header.height);
+    layout.bitCount = header.bitCount;
+    const std::uint32_t compression = header.compression;
+    const std::uint32_t colorsUsed = header.colorsUsed;
     std::size_t tableAt = size;
     if (compression == kBitFields) {
         if (layout.bitCount != 16 && layout.bitCount != 32) return std::nullopt;
@@ -94,14 +95,11 @@ std::optional<DibLayout> ReadInfoHeader(std::span<const std::uint8_t> info, std:
 }
 
 std::optional<DibLayout> ReadLayout(std::span<const std::uint8_t> info) {
-    if (info.size() < 4) return std::nullopt;
-    const std::uint32_t size = U32(info, 0);
-    std::optional<DibLayout> layout;
-    if (size == kCoreHeaderSize && info.size() >= kCoreHeaderSize) {
-        layout = ReadCoreHeader(info);
-    } else if (size >= kInfoHeaderSize && info.size() >= size) {
-        layout = ReadInfoHeader(info, size);
-    }
+    const std::optional<DibHeader> header = ReadDibHeader(info);
+    if (!header) return std::nullopt;
+    std::optional<DibLayout> layout = header->size == kCoreHeaderSize
+                                          ? ReadCoreHeader(info, *header)
+                                          : ReadInfoHeader(info, *header);
     if (!layout || layout->width <= 0 || layout->height <= 0) return std::nullopt;
     switch (layout->bitCount) {
         case 1:
@@ -162,17 +160,6 @@ std::optional<Bitmap> Bitmap::Create(int width, int height, Color fill) {
         return std::nullopt;
     }
     return Bitmap(width, height, fill);
-}
-
-std::optional<DibSize> ReadDibSize(std::span<const std::uint8_t> info) {
-    if (info.size() < 4) return std::nullopt;
-    const std::uint32_t size = U32(info, 0);
-    if (size == kCoreHeaderSize && info.size() >= kCoreHeaderSize) {
-        return DibSize{static_cast<int>(U16(info, 4)), static_cast<int>(U16(info, 6))};
-    }
-    if (info.size() < 12) return std::nullopt;
-    return DibSize{static_cast<std::int32_t>(U32(info, 4)),
-                   static_cast<std::int32_t>(U32(info, 8))};
 }
 
 bool DrawDib(Bitmap& target, std::span<const std::uint8_t> info,

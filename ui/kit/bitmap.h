@@ -41,14 +41,6 @@ private:
     std::vector<Color> m_pixels;
 };
 
-// The width and height fields of a device-independent bitmap's information header (a core
-// header or an information header of 40 bytes or more); nothing when the header is too short.
-struct DibSize {
-    int width = 0;
-    int height = 0;  // negative: rows stored top-down
-};
-std::optional<DibSize> ReadDibSize(std::span<const std::uint8_t> info);
-
 // Copies a device-independent bitmap (information header with its colour table, and the pixel
 // bits) unscaled into target at (0, 0), clipped to target. Takes uncompressed 1, 4, 8, 16, 24
 // and 32 bits per pixel, bottom-up and top-down, and bit-field masks; false, drawing nothing,

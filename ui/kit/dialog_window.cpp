@@ -207,6 +207,19 @@ void DialogWindow::UserFocus(int id) {
     if (Accepting()) m_focusId = id;
 }
 
+void DialogWindow::UserArrowKey(int id, int dx, int dy) {
+    Guarded([&] {
+        const ControlState* control = Find(id);
+        if (!Accepting() || control == nullptr || control->kind != ControlKind::BlackFrame ||
+            !control->visible) {
+            return;
+        }
+        if (const MessageMap::ArrowHandler handler = m_dialog.m_messages.ArrowKey()) {
+            handler(id, dx, dy);
+        }
+    });
+}
+
 const ControlState* DialogWindow::DefaultButton() const {
     for (const auto& control : m_controls) {
         if (control->kind == ControlKind::DefaultPushButton) return control.get();

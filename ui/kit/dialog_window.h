@@ -81,6 +81,8 @@ public:
     void UserScroll(int id, ScrollCode code, int position);
     void UserMouse(MouseAction action, Point point);
     void UserFocus(int id);
+    // An arrow key on a focused frame: a step of dx, dy pixels.
+    void UserArrowKey(int id, int dx, int dy);
     // Enter: the focused push button, else the default button when enabled, else OK.
     void UserEnter();
     // Escape and the close box: Cancel, unless a Cancel button is there and disabled.

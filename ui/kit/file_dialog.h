@@ -30,6 +30,7 @@ struct FileDialogRequest {
     bool open = true;
     WString defaultExtension;  // appended to a name typed without extension; leading dot ignored
     WString initialName;
+    WString initialFolder;  // where the dialog opens; empty: the platform's choice
     std::uint32_t flags = 0;
     std::vector<FileFilter> filters;
     WString title;  // empty: the platform's default title
@@ -50,6 +51,7 @@ public:
 
     void SetTitle(WStringView title) { m_request.title = WString(title); }
     void SetInitialName(WStringView name) { m_request.initialName = WString(name); }
+    void SetInitialFolder(WStringView folder) { m_request.initialFolder = WString(folder); }
     const FileDialogRequest& Request() const { return m_request; }
 
     // The chosen file: its full path, its name with extension.

@@ -5,11 +5,12 @@
 
 namespace zyld::kit {
 
-int MessageBox(WStringView text, MessageButtons buttons, MessageIcon icon, std::uint32_t stringId) {
+int MessageBox(WStringView text, MessageButtons buttons, MessageIcon icon, std::uint32_t stringId,
+               MessageDefault defaultButton) {
     Backend* backend = CurrentBackend();
     if (backend == nullptr) return 0;
     return backend->ShowMessage(
-        MessageRequest{WString(text), ApplicationName(), buttons, icon, stringId});
+        MessageRequest{WString(text), ApplicationName(), buttons, icon, stringId, defaultButton});
 }
 
 }  // namespace zyld::kit

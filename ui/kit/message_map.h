@@ -38,6 +38,7 @@ public:
     using ScrollHandler = std::function<void(ScrollCode code, int position, int controlId)>;
     using MouseHandler = std::function<void(Point point)>;
     using PaintHandler = std::function<void(PaintContext& paint)>;
+    using ArrowHandler = std::function<void(int controlId, int dx, int dy)>;
 
     void OnClicked(int id, Handler handler) { Set(Notification::Clicked, id, std::move(handler)); }
     void OnChanged(int id, Handler handler) { Set(Notification::Changed, id, std::move(handler)); }
@@ -55,6 +56,9 @@ public:
     void OnLButtonUp(MouseHandler handler) { m_buttonUp = std::move(handler); }
     // Runs after the dialog and its controls have painted themselves.
     void OnPaint(PaintHandler handler) { m_paint = std::move(handler); }
+    // An arrow key on a frame that has the focus, as the step it asks for: one pixel, ten with
+    // Shift.
+    void OnArrowKey(ArrowHandler handler) { m_arrow = std::move(handler); }
 
     const Handler* Find(Notification notification, int id) const {
         const auto found = m_handlers.find({notification, id});
@@ -65,6 +69,7 @@ public:
     const MouseHandler& MouseMove() const { return m_mouseMove; }
     const MouseHandler& LButtonUp() const { return m_buttonUp; }
     const PaintHandler& Paint() const { return m_paint; }
+    const ArrowHandler& ArrowKey() const { return m_arrow; }
 
 private:
     void Set(Notification notification, int id, Handler handler) {
@@ -77,6 +82,7 @@ private:
     MouseHandler m_mouseMove;
     MouseHandler m_buttonUp;
     PaintHandler m_paint;
+    ArrowHandler m_arrow;
 };
 
 }  // namespace zyld::kit

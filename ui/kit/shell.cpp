@@ -4,8 +4,9 @@
 
 namespace zyld::kit {
 
-void OpenWithAssociatedProgram(const WString& path, const WString& workFolder) {
-    if (Backend* backend = CurrentBackend()) backend->OpenWithAssociatedProgram(path, workFolder);
+bool OpenWithAssociatedProgram(const WString& path, const WString& workFolder) {
+    Backend* backend = CurrentBackend();
+    return backend != nullptr && backend->OpenWithAssociatedProgram(path, workFolder);
 }
 
 }  // namespace zyld::kit

@@ -4,8 +4,8 @@
 
 namespace zyld::kit {
 
-// Opens a file with the program associated with it, started in workFolder; the outcome is not
-// reported.
-void OpenWithAssociatedProgram(const WString& path, const WString& workFolder);
+// Opens a file with the program associated with it, started in workFolder. False when no
+// program could be started for it.
+bool OpenWithAssociatedProgram(const WString& path, const WString& workFolder);
 
 }  // namespace zyld::kit

@@ -2,60 +2,49 @@
 
 #include <span>
 
+#include "ui/kit/bitmap_header.h"
+
 namespace zyld::sign {
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint32_t kCoreHeaderSize = 12;  // 16-bit width and height
 constexpr std::uint32_t kInfoHeaderSizes[] = {40, 52, 56, 64, 108, 124};
 // Larger bitmaps cannot be made for the preview.
 constexpr std::int64_t kLargestSide = 32768;
 
-std::uint32_t Unsigned(std::string_view bytes, std::size_t at, std::size_t width) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    }
-    return value;
-}
-
-std::int64_t Signed(std::string_view bytes, std::size_t at, std::size_t width) {
-    return static_cast<std::int32_t>(Unsigned(bytes, at, width));
-}
-
-bool IsInfoHeaderSize(std::uint32_t size) {
+bool IsKnownHeaderSize(std::uint32_t size) {
+    if (size == kit::kCoreHeaderSize) return true;
     for (const std::uint32_t known : kInfoHeaderSizes) {
         if (size == known) return true;
     }
     return false;
 }
 
+std::span<const std::uint8_t> Bytes(std::string_view file) {
+    return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+}
+
 }  // namespace
 
 std::optional<BitmapFileInfo> ReadBitmapFileInfo(std::string_view file) {
-    if (file.size() < kFileHeaderSize + 4 || file.substr(0, 2) != "BM") return std::nullopt;
-    const std::uint32_t headerSize = Unsigned(file, kFileHeaderSize, 4);
-    const bool core = headerSize == kCoreHeaderSize;
-    if ((!core && !IsInfoHeaderSize(headerSize)) || file.size() < kFileHeaderSize + headerSize) {
+    const std::optional<kit::BitmapFile> parts = kit::ReadBitmapFile(Bytes(file));
+    if (!parts || !IsKnownHeaderSize(parts->header.size) || parts->bits.empty()) {
         return std::nullopt;
     }
-    const std::int64_t width = core ? Unsigned(file, 18, 2) : Signed(file, 18, 4);
-    const std::int64_t height = core ? Unsigned(file, 20, 2) : Signed(file, 22, 4);
-    const std::uint32_t bitsOffset = Unsigned(file, 10, 4);
+    const std::int64_t width = parts->header.width;
+    const std::int64_t height = parts->header.height;
     const std::int64_t rows = height < 0 ? -height : height;
-    if (width <= 0 || rows == 0 || width > kLargestSide || rows > kLargestSide ||
-        bitsOffset < kFileHeaderSize + headerSize || bitsOffset >= file.size()) {
-        return std::nullopt;
-    }
-    return BitmapFileInfo{
-        {static_cast<int>(width), static_cast<int>(rows)}, height < 0, bitsOffset};
+    if (width <= 0 || rows == 0 || width > kLargestSide || rows > kLargestSide) return std::nullopt;
+    return BitmapFileInfo{{static_cast<int>(width), static_cast<int>(rows)},
+                          height < 0,
+                          static_cast<std::uint32_t>(file.size() - parts->bits.size())};
 }
 
 bool DecodeBitmapFile(std::string_view file, const BitmapFileInfo& info, kit::Bitmap& target) {
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()),
-                                              file.size());
-    return kit::DrawDib(target, bytes.subspan(kFileHeaderSize, info.bitsOffset - kFileHeaderSize),
-                        bytes.subspan(info.bitsOffset));
+    const std::span<const std::uint8_t> bytes = Bytes(file);
+    return kit::DrawDib(
+        target,
+        bytes.subspan(kit::kBitmapFileHeaderSize, info.bitsOffset - kit::kBitmapFileHeaderSize),
+        bytes.subspan(info.bitsOffset));
 }
 
 }  // namespace zyld::sign

@@ -1,11 +1,8 @@
 #include "ui/sign/preview_geometry.h"
 
 namespace zyld::sign {
-namespace {
 
 double PagePoints(int tenthsOfMillimetre) { return tenthsOfMillimetre / 10.0 / 25.4 * 72; }
-
-}  // namespace
 
 BoxProportions PreviewBoxProportions(int pageWidth, int pageHeight) {
     if (pageWidth > pageHeight) return {100, pageHeight * 100 / pageWidth};

@@ -12,6 +12,9 @@ struct BoxProportions {
 };
 BoxProportions PreviewBoxProportions(int pageWidth, int pageHeight);
 
+// A page length in tenths of a millimetre, in points.
+double PagePoints(int tenthsOfMillimetre);
+
 // Preview pixels per point for a preview of this client size showing a page of this size (tenths
 // of a millimetre): the smaller of the two axes' ratios.
 double PreviewScale(kit::Size preview, int pageWidth, int pageHeight);

@@ -14,8 +14,10 @@ void CVellumoSignDlg::OnDel() {
         return;
     }
     const WString idPath = m_arrIDPaths[*row];
+    // Nothing undoes a removal: Enter and Space answer No.
     if (ids::ShowMessage(text::kIdsConfirmRemove, idPath, kit::MessageButtons::YesNo,
-                         kit::MessageIcon::Exclamation) != kit::kIdYes) {
+                         kit::MessageIcon::Exclamation,
+                         kit::MessageDefault::Second) != kit::kIdYes) {
         return;
     }
     RemoveDigitalId(idPath);

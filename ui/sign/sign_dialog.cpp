@@ -8,6 +8,7 @@
 #include "resources/resource_ids.h"
 #include "store/file_exists.h"
 #include "store/store_folder.h"
+#include "ui/ids/id_messages.h"
 #include "ui/ids/password_prompt.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/module_context.h"
@@ -24,12 +25,11 @@ namespace {
 
 namespace ctl = resources::signature_dialog;
 
-// A record position in preview pixels, rounded as the dialog has always done; positions no page
-// can have are taken as the page's edge.
-int PreviewPixels(double scale, double points) {
-    const double pixels = scale * points + 0.5;
-    if (!std::isfinite(pixels)) return 0;
-    return static_cast<int>(std::clamp(pixels, -1.0e6, 1.0e6));
+// A record position in preview pixels, rounded as the dialog has always done. A position off the
+// page is taken as the page's nearer edge, and one that is no number as its start.
+int PreviewPixels(double scale, double points, double pageLength) {
+    if (!std::isfinite(points)) return 0;
+    return static_cast<int>(scale * std::clamp(points, 0.0, pageLength) + 0.5);
 }
 
 WString LoadText(std::uint32_t id) { return text::LoadString(id).value_or(WString()); }
@@ -46,6 +46,7 @@ CVellumoSignDlg::CVellumoSignDlg(SignatureSettings* settings, AppNameSetter setA
     messages.OnLButtonDown([this](kit::Point point) { OnLButtonDown(point); });
     messages.OnMouseMove([this](kit::Point point) { OnMouseMove(point); });
     messages.OnLButtonUp([this](kit::Point point) { OnLButtonUp(point); });
+    messages.OnArrowKey([this](int id, int dx, int dy) { OnPreviewKey(id, dx, dy); });
     messages.OnClicked(ctl::kNew, [this] { OnNew(); });
     messages.OnClicked(ctl::kDelete, [this] { OnDel(); });
     messages.OnClicked(ctl::kExport, [this] { OnExport(); });
@@ -146,7 +147,8 @@ void CVellumoSignDlg::ReadRecord() {
         m_edtContact.SetWindowText(contact);
     }
     SelectRecordedId(ReadField(record.szDigitalID));
-    m_ptImage = {PreviewPixels(m_dScale, record.dImageX), PreviewPixels(m_dScale, record.dImageY)};
+    m_ptImage = {PreviewPixels(m_dScale, record.dImageX, PagePoints(m_nPageWidth)),
+                 PreviewPixels(m_dScale, record.dImageY, PagePoints(m_nPageHeight))};
     if (IsValidImageSize(record.nImageSize)) {
         m_nImageSize = record.nImageSize;
         m_sldImageSize.SetPos(SliderPositionForSize(m_nImageSize));
@@ -194,6 +196,10 @@ bool CVellumoSignDlg::ConfirmPassword(const WString& idPath) {
     ids::CPasswordPrompt prompt;
     prompt.DoModal();
     while (prompt.m_bOK == 1) {
+        if (!ids::AcceptPasswordForTool(prompt.m_strConfirmed, 1)) {
+            prompt.DoModal();
+            continue;
+        }
         const bool opens = [&] {
             const kit::WaitCursor busy;
             return m_openSsl.CheckPassword(idPath, prompt.m_strConfirmed) != 0;

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "zyldsign/settings_record.h"
 #include "platform/wide_string.h"
 #include "tool/open_ssl.h"
 #include "ui/kit/bitmap.h"
 #include "ui/kit/canvas.h"
 #include "ui/kit/dialog.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld::sign {
 
@@ -72,6 +72,7 @@ private:
     void OnMouseMove(kit::Point point);
     void OnLButtonUp(kit::Point point);
     void PlaceImageAt(kit::Point point);
+    void OnPreviewKey(int controlId, int dx, int dy);
     void OnVisibleClicked();
     void OnImageFileChanged();
     void OnBrowse();

@@ -1,5 +1,6 @@
 // The Export command of the signature dialog: a copy of the marked digital ID, or of its
 // certificate, where the user chooses.
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "store/id_export.h"
 #include "store/id_pairing.h"
@@ -18,12 +19,14 @@ constexpr int kExportDigitalId = 0;
 constexpr int kExportCertificate = 1;
 constexpr std::uint32_t kSaveFlags = kit::kHideReadOnly | kit::kOverwritePrompt;
 
-WString FileNameOf(const WString& path) {
-    const auto last = path.rfind(platform::kPathSeparator);
-    return last == WString::npos ? path : path.substr(last + 1);
-}
-
 WString LoadText(std::uint32_t id) { return text::LoadString(id).value_or(WString()); }
+
+// Copies go where the user keeps documents, not into the host's current folder.
+void OpenInDocuments(ids::CFileDialogEx& save) {
+    if (const std::optional<WString> documents = platform::DocumentsFolder()) {
+        save.SetInitialFolder(*documents);
+    }
+}
 
 void ReportFailedCopy(const WString& destination) {
     ids::ShowMessage(text::kIdsCopyFailed, destination, kit::MessageButtons::Ok,
@@ -31,17 +34,19 @@ void ReportFailedCopy(const WString& destination) {
 }
 
 void ExportIdFile(const WString& idPath) {
-    ids::CFileDialogEx save(false, u"", FileNameOf(idPath), kSaveFlags,
+    ids::CFileDialogEx save(false, u"", platform::FileNameOf(idPath), kSaveFlags,
                             LoadText(text::kIdsIdFileFilter));
+    OpenInDocuments(save);
     if (save.DoModal() != kit::kIdOk) return;
     if (!ExportDigitalId(idPath, save.GetPathName())) ReportFailedCopy(save.GetPathName());
 }
 
 void ExportCertificateFile(COpenSsl& openSsl, const WString& idPath) {
     const WString certPath = GetCertPath(idPath);
-    ids::CFileDialogEx save(false, u"", FileNameOf(certPath), kSaveFlags,
+    ids::CFileDialogEx save(false, u"", platform::FileNameOf(certPath), kSaveFlags,
                             LoadText(text::kIdsCertificateFilter));
     save.SetTitle(LoadText(text::kIdsExportCertificateTitle));
+    OpenInDocuments(save);
     if (save.DoModal() != kit::kIdOk) return;
     const bool exported = [&] {
         const kit::WaitCursor busy;

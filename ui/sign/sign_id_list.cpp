@@ -4,6 +4,7 @@
 #include "resources/resource_ids.h"
 #include "store/id_listing.h"
 #include "store/id_pairing.h"
+#include "ui/ids/id_messages.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shell.h"
 #include "ui/kit/wait_cursor.h"
@@ -30,7 +31,7 @@ void CVellumoSignDlg::FillIdList() {
     const kit::WaitCursor busy;  // one tool run per digital ID
     m_lstIDs.DeleteAllItems();
     m_arrIDPaths.clear();
-    for (const DigitalIdRow& id : ListDigitalIds(m_openSsl, m_strIDFolder, m_strStoreFolder)) {
+    for (const DigitalIdRow& id : ListDigitalIds(m_openSsl, m_strIDFolder)) {
         const int row = m_lstIDs.InsertItem(m_lstIDs.GetItemCount(), id.name);
         m_lstIDs.SetItemText(row, 1, id.issuer);
         m_lstIDs.SetItemText(row, 2, id.expires);
@@ -54,7 +55,11 @@ void CVellumoSignDlg::OnView() {
                         text::kIdsNoFileSelected);
         return;
     }
-    kit::OpenWithAssociatedProgram(GetCertPath(m_arrIDPaths[*row]), m_strIDFolder);
+    const WString certPath = GetCertPath(m_arrIDPaths[*row]);
+    if (!kit::OpenWithAssociatedProgram(certPath, m_strIDFolder)) {
+        ids::ShowMessage(text::kIdsCannotOpenCertificate, certPath, kit::MessageButtons::Ok,
+                         kit::MessageIcon::Exclamation);
+    }
 }
 
 }  // namespace zyld::sign

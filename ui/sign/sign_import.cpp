@@ -2,6 +2,8 @@
 // the store once its password has opened it.
 #include <optional>
 
+#include "platform/folders.h"
+#include "platform/paths.h"
 #include "store/id_import.h"
 #include "tool/temp_file.h"
 #include "ui/ids/file_dialog_ex.h"
@@ -22,6 +24,7 @@ std::optional<TempFile> ProveImportPassword(COpenSsl& openSsl, const WString& id
         ids::CPasswordPrompt prompt;
         prompt.DoModal();
         if (prompt.m_bOK != 1) return std::nullopt;
+        if (!ids::AcceptPasswordForTool(prompt.m_strConfirmed, 1)) continue;
         std::optional<TempFile> certificate = [&] {
             const kit::WaitCursor busy;
             return ReadIdCertificate(openSsl, idPath, prompt.m_strConfirmed);
@@ -38,21 +41,31 @@ void CVellumoSignDlg::OnImport() {
     ids::CFileDialogEx open(true, u"", u"",
                             kit::kHideReadOnly | kit::kPathMustExist | kit::kFileMustExist,
                             text::LoadString(text::kIdsIdFileFilter).value_or(WString()));
+    if (const std::optional<WString> home = platform::HomeFolder()) open.SetInitialFolder(*home);
     if (open.DoModal() != kit::kIdOk) return;
     const WString source = open.GetPathName();
-    const ImportTarget target = PlanImport(m_strIDFolder, source);
-    // Also a digital ID of another extension whose certificate the import would replace.
-    if (!target.replaced.empty() &&
+    const std::optional<ImportTarget> target = PlanImport(m_strIDFolder, source);
+    if (!target) {
+        ids::ShowMessage(text::kIdsIdFileNameError, kit::MessageButtons::Ok,
+                         kit::MessageIcon::None);
+        return;
+    }
+    // Replacing cannot be undone: Enter and Space answer No.
+    if (target->replacesId &&
         ids::ShowMessage(text::kIdsConfirmOverwrite, kit::MessageButtons::YesNo,
-                         kit::MessageIcon::Question) != kit::kIdYes) {
+                         kit::MessageIcon::Question, kit::MessageDefault::Second) != kit::kIdYes) {
         return;
     }
     const std::optional<TempFile> certificate = ProveImportPassword(m_openSsl, source);
     if (!certificate) return;
-    if (!InstallDigitalId(target, source, certificate->path())) {
-        ids::ShowMessage(text::kIdsCopyFailed, target.idPath, kit::MessageButtons::Ok,
+    if (!InstallDigitalId(*target, source, certificate->path())) {
+        ids::ShowMessage(text::kIdsCopyFailed, target->idPath, kit::MessageButtons::Ok,
                          kit::MessageIcon::Exclamation);
         return;
+    }
+    if (target->renamed) {
+        ids::ShowMessage(text::kIdsImportedUnderNewName, platform::FileNameOf(target->idPath),
+                         kit::MessageButtons::Ok, kit::MessageIcon::Information);
     }
     FillIdList();
 }

@@ -1,6 +1,7 @@
 // The signature image group of the signature dialog: the Visible switch, the image file, its
 // size, and the preview of the page on which the user places the image.
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "resources/resource_ids.h"
 #include "ui/kit/canvas.h"
 #include "ui/kit/file_dialog.h"
@@ -47,6 +48,17 @@ void CVellumoSignDlg::OnMouseMove(kit::Point point) {
 
 void CVellumoSignDlg::OnLButtonUp(kit::Point) { m_bDragging = false; }
 
+// The arrow keys on the preview move the image as the mouse would, to a point that must lie
+// inside the preview: keyboard users place the signature too.
+void CVellumoSignDlg::OnPreviewKey(int controlId, int dx, int dy) {
+    if (controlId != ctl::kPreview || !m_bVisible) return;
+    const kit::Point point{m_rcPreview.left + m_ptImage.x + dx, m_rcPreview.top + m_ptImage.y + dy};
+    if (point.x > m_rcPreview.left && point.y > m_rcPreview.top && point.x < m_rcPreview.right &&
+        point.y < m_rcPreview.bottom) {
+        PlaceImageAt(point);
+    }
+}
+
 void CVellumoSignDlg::PlaceImageAt(kit::Point point) {
     m_ptImage = {point.x - m_rcPreview.left, point.y - m_rcPreview.top};
     RedrawNow(m_rcPreview, false);
@@ -71,9 +83,13 @@ void CVellumoSignDlg::OnHScroll(int controlId) {
 }
 
 void CVellumoSignDlg::OnBrowse() {
-    kit::FileDialog dialog(true, u".bmp", m_edtImageFile.GetWindowText(),
+    const WString current = m_edtImageFile.GetWindowText();
+    kit::FileDialog dialog(true, u".bmp", current,
                            kit::kHideReadOnly | kit::kPathMustExist | kit::kFileMustExist,
                            text::LoadString(text::kIdsImageFilter).value_or(WString()));
+    // Where the current image lies, not wherever the host's current folder is.
+    if (!current.empty())
+        dialog.SetInitialFolder(platform::FolderOf(platform::AbsolutePath(current)));
     if (dialog.DoModal() == kit::kIdOk) m_edtImageFile.SetWindowText(dialog.GetPathName());
 }
 

@@ -31,6 +31,9 @@ inline constexpr std::uint32_t kIdsCertificateFilter = 57367;
 // give it: the code that joins it to the tool folder turns that into the platform's separator.
 inline constexpr std::uint32_t kIdsDefaultStamp = 57368;
 inline constexpr std::uint32_t kIdsCopyFailed = 57369;
+inline constexpr std::uint32_t kIdsImportedUnderNewName = 57370;
+inline constexpr std::uint32_t kIdsCannotOpenCertificate = 57371;
+inline constexpr std::uint32_t kIdsPasswordUnusable = 57372;
 
 // The ranges that marked lists are filled from (Russian only).
 inline constexpr std::uint32_t kIdsFirstCountry = 141;

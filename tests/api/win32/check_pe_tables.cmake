@@ -20,11 +20,13 @@ if(NOT exports STREQUAL "${expected}")
     message(FATAL_ERROR "exported: ${exports}\nexpected: ${expected}")
 endif()
 
-set(system_dlls ADVAPI32.dll COMCTL32.dll COMDLG32.dll GDI32.dll KERNEL32.dll msvcrt.dll
-    ole32.dll SHELL32.dll USER32.dll)
+# The system finds DLLs by name whatever the case; import libraries spell them either way.
+set(system_dlls ADVAPI32.DLL COMCTL32.DLL COMDLG32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL
+    OLE32.DLL SHELL32.DLL USER32.DLL)
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
 foreach(import IN LISTS imports)
     string(REPLACE "DLL Name: " "" dll "${import}")
+    string(TOUPPER "${dll}" dll)
     if(NOT dll IN_LIST system_dlls)
         message(FATAL_ERROR "imports ${dll}, which is not a system DLL")
     endif()

@@ -1,27 +1,37 @@
 // Stands in for openssl.exe in the Windows tests. Driven by the environment it inherits:
-//   ZYLD_FAKE_LOG      append a record of this run (arguments as the tool's run-time gives them,
-//                      environment, the probe handle if it was inherited, working folder,
-//                      standard input) to this file
+//   ZYLD_FAKE_LOG      append a record of this run (process id, arguments as the tool's run-time
+//                      gives them, environment, the probe handle if it was inherited, working
+//                      folder, standard input) to this file
 //   ZYLD_FAKE_PROBE    a handle value of the parent's that the child must not have inherited
-//   ZYLD_FAKE_HANG     subcommand that never ends
-//   ZYLD_FAKE_SPAWN    subcommand that starts a copy of itself that never ends (writing its
-//                      process id to ZYLD_FAKE_PIDS), and then never ends either
-//   ZYLD_FAKE_FAIL     subcommand that exits at once without output
-//   ZYLD_FAKE_PARTIAL  subcommand that writes a few bytes to its -out file and exits
-// Any other run is handed on to the real tool, with the same arguments and standard input.
+//   ZYLD_FAKE_HANG     the run never ends
+//   ZYLD_FAKE_SPAWN    the run starts a copy of itself that never ends (writing its process id
+//                      to ZYLD_FAKE_PIDS, as the run itself does), and then never ends either
+//   ZYLD_FAKE_FAIL     the run exits with status 1 at once, without output
+//   ZYLD_FAKE_PARTIAL  the run writes ZYLD_FAKE_BYTES bytes (4 unless set) to its -out file and
+//                      exits with status 0
+//   ZYLD_FAKE_GARBAGE  the run writes bytes that only begin like a DER structure, status 0
+//   ZYLD_FAKE_CUT      the real tool runs, then its -out file is cut to half; status 0
+//   ZYLD_FAKE_KILLED   as CUT, then the run is ended from outside (TerminateProcess)
+//   ZYLD_FAKE_EXIT     the real tool runs and writes all of its output; status 1
+// Each names the runs it applies to: a subcommand, optionally followed by arguments that the run
+// must also have ("pkcs12 -export"). Any other run is handed on to the real tool, with the same
+// arguments and standard input.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "tests/fake_tool/run_rules.h"
+
 namespace {
 
-bool Is(const char* variable, const char* subcommand) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && subcommand != nullptr && std::strcmp(value, subcommand) == 0;
-}
+using zyld::fake::Escaped;
+using zyld::fake::Is;
+using zyld::fake::OutputFile;
+using zyld::fake::WriteOutput;
 
 std::string Utf8(const wchar_t* text, int length = -1) {
     const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
@@ -49,20 +59,6 @@ std::string ReadAll(HANDLE input) {
     return data;
 }
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // True when the parent's probe handle is valid here and names the probe file.
 bool ProbeInherited(unsigned long long value) {
     const auto handle = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(value));
@@ -81,6 +77,7 @@ void Record(int argc, char** argv, const std::string& input) {
     FILE* out = std::fopen(log, "ab");
     if (out == nullptr) return;
     std::fprintf(out, "run %s\n", argc > 1 ? argv[1] : "");
+    std::fprintf(out, "pid %lu\n", ::GetCurrentProcessId());
     for (int i = 1; i < argc; ++i) {
         std::fprintf(out, "arg %s\n", Escaped(AnsiToUtf8(argv[i])).c_str());
     }
@@ -103,11 +100,19 @@ void Record(int argc, char** argv, const std::string& input) {
     std::fclose(out);
 }
 
-const char* OutputFile(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-out") == 0) return argv[i + 1];
-    }
-    return nullptr;
+void CutOutputToHalf(int argc, char** argv) {
+    const char* file = OutputFile(argc, argv);
+    if (file == nullptr) return;
+    const HANDLE out =
+        ::CreateFileA(file, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return;
+    LARGE_INTEGER size{};
+    ::GetFileSizeEx(out, &size);
+    size.QuadPart /= 2;
+    ::SetFilePointerEx(out, size, nullptr, FILE_BEGIN);
+    ::SetEndOfFile(out);
+    ::CloseHandle(out);
 }
 
 // The command line less its first word (the program), as the parent wrote it.
@@ -179,31 +184,36 @@ void WriteOwnId() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* subcommand = argc > 1 ? argv[1] : nullptr;
-    if (subcommand != nullptr && std::strcmp(subcommand, "zyld-grandchild") == 0) {
+    if (argc > 1 && std::strcmp(argv[1], "zyld-grandchild") == 0) {
         WriteOwnId();
         Hang();
     }
     const std::string input = ReadAll(::GetStdHandle(STD_INPUT_HANDLE));
     Record(argc, argv, input);
-    if (Is("ZYLD_FAKE_HANG", subcommand)) Hang();
-    if (Is("ZYLD_FAKE_SPAWN", subcommand)) {
+    if (Is("ZYLD_FAKE_HANG", argc, argv)) Hang();
+    if (Is("ZYLD_FAKE_SPAWN", argc, argv)) {
         const std::wstring self = OwnPath();
         Start(self, L"\"" + self + L"\" zyld-grandchild", {}, false);
         WriteOwnId();
         Hang();
     }
-    if (Is("ZYLD_FAKE_FAIL", subcommand)) return 1;
-    if (Is("ZYLD_FAKE_PARTIAL", subcommand)) {
-        if (const char* file = OutputFile(argc, argv)) {
-            if (FILE* out = std::fopen(file, "wb")) {
-                std::fputs("part", out);
-                std::fclose(out);
-            }
-        }
+    if (Is("ZYLD_FAKE_FAIL", argc, argv)) return 1;
+    if (Is("ZYLD_FAKE_PARTIAL", argc, argv)) {
+        const char* bytes = std::getenv("ZYLD_FAKE_BYTES");
+        WriteOutput(argc, argv, std::string(bytes ? std::atoi(bytes) : 4, 'p'));
+        return 0;
+    }
+    if (Is("ZYLD_FAKE_GARBAGE", argc, argv)) {
+        WriteOutput(argc, argv, zyld::fake::Garbage());
         return 0;
     }
     const std::wstring real = ZYLD_TEST_OPENSSL;
-    return static_cast<int>(
-        Start(real, L"\"" + real + L"\"" + ArgumentsOfCommandLine(), input, true));
+    const DWORD status = Start(real, L"\"" + real + L"\"" + ArgumentsOfCommandLine(), input, true);
+    if (Is("ZYLD_FAKE_CUT", argc, argv) || Is("ZYLD_FAKE_KILLED", argc, argv)) {
+        CutOutputToHalf(argc, argv);
+        if (Is("ZYLD_FAKE_KILLED", argc, argv)) ::TerminateProcess(::GetCurrentProcess(), 9);
+        return 0;
+    }
+    if (Is("ZYLD_FAKE_EXIT", argc, argv)) return 1;
+    return static_cast<int>(status);
 }

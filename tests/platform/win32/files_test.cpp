@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "platform/folder_listing.h"
+#include "platform/owned_file.h"
 #include "platform/paths.h"
+#include "platform/placed_file.h"
 #include "platform/win32/system.h"
 #include "tests/support/sandbox.h"
 
@@ -35,44 +37,73 @@ protected:
     Sandbox sandbox;
 };
 
-TEST_F(Files, UniqueFilesAreNewEmptyAndPrivateWhenAsked) {
-    WString path;
-    const auto number = CreateUniqueFile(W(sandbox.root().string()), u"ZYQ", path);
-    ASSERT_TRUE(number);
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "ZYQ%X.tmp", *number);
-    EXPECT_EQ(fs::path(test::Utf8(path)).filename(), expected);
-    EXPECT_EQ(fs::file_size(test::Utf8(path)), 0u);
-    EXPECT_TRUE(test::IsPrivateToUser(test::Utf8(path)));
-    WString second;
-    ASSERT_TRUE(
-        CreateUniqueFile(W(sandbox.root().string()), u"ZYQ", second, FileAccess::UserDefault));
-    EXPECT_NE(second, path);
-    EXPECT_FALSE(test::IsPrivateToUser(test::Utf8(second)));
+TEST_F(Files, OwnedFilesAreNewPrivateAndMarkedWhileTheyLive) {
+    auto owned = OwnedFile::Create(W(sandbox.root().string()), u"ZYQ", FileAccess::OwnerOnly);
+    ASSERT_TRUE(owned);
+    const fs::path path(test::Utf8(owned->path()));
+    EXPECT_TRUE(path.filename().string().starts_with("ZYQ"));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_TRUE(test::IsPrivateToUser(path));
+    EXPECT_FALSE(OwnedFile::CreateAt(owned->path(), FileAccess::OwnerOnly));
+    // What another program writes there, the module reads back.
+    test::WriteFile(path, "tool output");
+    EXPECT_EQ(ReadWholeFile(owned->path(), 100), "tool output");
+    EXPECT_TRUE(owned->Write("own"));
+    EXPECT_EQ(test::ReadFile(path), "own");
+
+    // A living owner's file stays; what no one marks any more goes.
+    const fs::path abandoned = sandbox.root() / "ZYQ1234ABCD.tmp";
+    const fs::path foreign = sandbox.root() / "ZYQ-not-ours.tmp";
+    test::WriteFile(abandoned, "left by a killed call");
+    test::WriteFile(foreign, "not a name of ours");
+    RemoveAbandonedFiles(W(sandbox.root().string()), u"ZYQ");
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_TRUE(fs::exists(foreign));
+    owned->Remove();
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(Files, BoundedReadsTakeOnlyDiskFilesWithinTheLimit) {
     test::WriteFile(Path("ten"), "0123456789");
     EXPECT_EQ(ReadWholeFile(W(Path("ten").string()), 10), "0123456789");
+    EXPECT_EQ(RegularFileSize(W(Path("ten").string())), 10u);
+    EXPECT_FALSE(RegularFileSize(u"NUL"));
     EXPECT_FALSE(ReadWholeFile(W(Path("ten").string()), 9));
     EXPECT_FALSE(ReadWholeFile(W(sandbox.root().string()), 100));  // a folder
     EXPECT_FALSE(ReadWholeFile(u"NUL", 100));                      // a device
     EXPECT_FALSE(ReadWholeFile(W(Path("missing").string()), 100));
 }
 
-TEST_F(Files, ReplaceAndCopyAndWriteLeaveWholeFiles) {
+TEST_F(Files, PlacedFilesArriveWholeOrNotAtAll) {
+    const auto place = [this](const char* name, std::string_view bytes, Placement placement) {
+        return PlaceFile(W(Path(name).string()), bytes, FileAccess::OwnerOnly, placement);
+    };
     test::WriteFile(Path("old"), "old content, longer");
-    test::WriteFile(Path("new"), "new");
-    EXPECT_TRUE(ReplaceFile(W(Path("new").string()), W(Path("old").string())));
+    EXPECT_EQ(place("old", "new", Placement::KeepExisting), PlaceResult::Exists);
+    EXPECT_EQ(test::ReadFile(Path("old")), "old content, longer");
+    EXPECT_EQ(place("old", "new", Placement::Replace), PlaceResult::Placed);
     EXPECT_EQ(test::ReadFile(Path("old")), "new");
-    EXPECT_FALSE(fs::exists(Path("new")));
-    EXPECT_TRUE(WriteWholeFile(W(Path("old").string()), "x"));
-    EXPECT_EQ(test::ReadFile(Path("old")), "x");
-    test::WriteFile(Path("copy"), "a longer file than the source");
-    EXPECT_TRUE(CopyFileContents(W(Path("old").string()), W(Path("copy").string())));
-    EXPECT_EQ(test::ReadFile(Path("copy")), "x");
-    EXPECT_TRUE(WriteWholeFile(W(Path("fresh").string()), "secret"));
+    EXPECT_EQ(place("fresh", "secret", Placement::KeepExisting), PlaceResult::Placed);
     EXPECT_TRUE(test::IsPrivateToUser(Path("fresh")));
+    fs::create_directory(Path("folder"));
+    EXPECT_EQ(place("folder", "x", Placement::Replace), PlaceResult::NotRegular);
+    EXPECT_EQ(PlaceFile(u"NUL", "x", FileAccess::OwnerOnly, Placement::Replace),
+              PlaceResult::NotRegular);
+    EXPECT_EQ(place("missing\\file", "x", Placement::Replace), PlaceResult::Failed);
+    EXPECT_TRUE(test::StagedFilesIn(sandbox.root()).empty());
+}
+
+TEST_F(Files, APreparedFileNotCommittedLeavesNothing) {
+    test::WriteFile(Path("old"), "old");
+    PlaceResult failure = PlaceResult::Failed;
+    {
+        auto prepared =
+            PreparedFile::Prepare(W(Path("old").string()), "new", FileAccess::OwnerOnly, failure);
+        ASSERT_TRUE(prepared);
+    }
+    EXPECT_EQ(test::ReadFile(Path("old")), "old");
+    EXPECT_TRUE(test::StagedFilesIn(sandbox.root()).empty());
 }
 
 TEST_F(Files, ListingShowsTheSameFieldsAsEverywhere) {

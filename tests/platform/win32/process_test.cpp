@@ -46,7 +46,8 @@ TEST_F(RunChildTest, PassesArgumentsExactlyAsTheyAre) {
         "",        "a&b|c>d",   "%PATH%",     "J\xc3\xb6rg"};
     std::vector<WString> wide;
     for (const auto& arg : args) wide.push_back(W(arg));
-    EXPECT_EQ(RunChild(Fake(wide)), ChildOutcome::Ended);
+    sandbox.SetEnv("ZYLD_FAKE_PARTIAL", "version");  // records and exits without handing on
+    EXPECT_EQ(RunChild(Fake(wide)), ChildOutcome::Succeeded);
     const auto runs = Runs();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].args, args);
@@ -63,22 +64,22 @@ TEST_F(RunChildTest, RefusesAnArgumentTheCodePageWouldChange) {
 TEST_F(RunChildTest, FeedsTheInputAndClosesIt) {
     ChildRequest request = Fake({u"version"});
     request.input = "secret with \"quotes\" \\ and blanks \n";
-    EXPECT_EQ(RunChild(request), ChildOutcome::Ended);
+    EXPECT_EQ(RunChild(request), ChildOutcome::Succeeded);
     ASSERT_EQ(Runs().size(), 1u);
     EXPECT_EQ(Runs()[0].input, *request.input);
 }
 
 TEST_F(RunChildTest, WithoutInputTheChildReadsNothing) {
-    EXPECT_EQ(RunChild(Fake({u"version"})), ChildOutcome::Ended);
+    EXPECT_EQ(RunChild(Fake({u"version"})), ChildOutcome::Succeeded);
     ASSERT_EQ(Runs().size(), 1u);
     EXPECT_EQ(Runs()[0].input, "");
 }
 
 TEST_F(RunChildTest, LargeInputReachesTheChildWhole) {
-    sandbox.SetEnv("ZYLD_FAKE_FAIL", "version");  // records and exits without handing on
+    sandbox.SetEnv("ZYLD_FAKE_PARTIAL", "version");  // records and exits without handing on
     ChildRequest request = Fake({u"version"});
     request.input = std::string(1 << 20, 'p');
-    EXPECT_EQ(RunChild(request), ChildOutcome::Ended);
+    EXPECT_EQ(RunChild(request), ChildOutcome::Succeeded);
     ASSERT_EQ(Runs().size(), 1u);
     EXPECT_EQ(Runs()[0].input.size(), request.input->size());
 }
@@ -91,7 +92,7 @@ TEST_F(RunChildTest, OnlyTheListedHandlesAreInherited) {
                                         OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     sandbox.SetEnv("ZYLD_FAKE_PROBE", std::to_string(reinterpret_cast<ULONG_PTR>(handle)));
-    EXPECT_EQ(RunChild(Fake({u"version"})), ChildOutcome::Ended);
+    EXPECT_EQ(RunChild(Fake({u"version"})), ChildOutcome::Succeeded);
     ::CloseHandle(handle);
     ASSERT_EQ(Runs().size(), 1u);
     EXPECT_TRUE(Runs()[0].extraFds.empty());
@@ -108,9 +109,12 @@ TEST_F(RunChildTest, AChildPastItsLimitIsEndedWithEverythingItStarted) {
     EXPECT_EQ(count, 2);  // the tool and the child it started
 }
 
-TEST_F(RunChildTest, AChildThatEndsInTimeIsEnded) {
-    sandbox.SetEnv("ZYLD_FAKE_FAIL", "version");
-    EXPECT_EQ(RunChild(Fake({u"version"}, 10000)), ChildOutcome::Ended);
+TEST_F(RunChildTest, TellsAFailingChildFromASucceedingOne) {
+    sandbox.SetEnv("ZYLD_FAKE_FAIL", "fail");
+    sandbox.SetEnv("ZYLD_FAKE_KILLED", "killed");
+    EXPECT_EQ(RunChild(Fake({u"version"})), ChildOutcome::Succeeded);
+    EXPECT_EQ(RunChild(Fake({u"fail"})), ChildOutcome::Failed);
+    EXPECT_EQ(RunChild(Fake({u"killed"})), ChildOutcome::Failed);
 }
 
 TEST_F(RunChildTest, AMissingProgramIsNotStarted) {
@@ -121,7 +125,7 @@ TEST_F(RunChildTest, AMissingProgramIsNotStarted) {
     EXPECT_EQ(RunChild(request), ChildOutcome::NotStarted);
 }
 
-TEST_F(RunChildTest, ABareNameIsNeverTakenFromTheCurrentFolder) {
+TEST_F(RunChildTest, OnlyAnAbsoluteProgramIsStarted) {
     const fs::path planted = sandbox.root() / "zyldplanted.exe";
     fs::copy_file(test::FakeToolPath(), planted);
     const fs::path previous = fs::current_path();
@@ -144,7 +148,7 @@ TEST_F(RunChildTest, ChildrenRunSideBySideEachWithItsOwnOutcome) {
     const auto outcomes = RunChildren(requests);
     ASSERT_EQ(outcomes.size(), requests.size());
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        EXPECT_EQ(outcomes[i], i % 10 == 0 ? ChildOutcome::TimedOut : ChildOutcome::Ended) << i;
+        EXPECT_EQ(outcomes[i], i % 10 == 0 ? ChildOutcome::TimedOut : ChildOutcome::Succeeded) << i;
     }
     EXPECT_EQ(Runs().size(), requests.size());
 }

@@ -31,9 +31,29 @@ void PointModuleAt(Sandbox& sandbox) {
     fs::permissions(sandbox.Runtime(), fs::perms::owner_all, fs::perm_options::replace);
     sandbox.SetEnv("HOME", sandbox.Home().string());
     sandbox.SetEnv("XDG_DATA_HOME", sandbox.DataHome().string());
+    // The desktop's settings, such as where documents go, come from the private home.
+    sandbox.UnsetEnv("XDG_CONFIG_HOME");
     sandbox.SetEnv("XDG_RUNTIME_DIR", sandbox.Runtime().string());
     sandbox.SetEnv("TMPDIR", (sandbox.root() / "tmp").string());
     sandbox.SetEnv("ZYLDSIGN_REGISTRY", sandbox.RegistryFile().string());
+}
+
+std::filesystem::path UserHome(const Sandbox& sandbox) { return sandbox.Home(); }
+
+// A session's runtime folder is a tmpfs; the shared-memory folder is one. Where it is missing the
+// sandbox's own runtime folder serves.
+std::filesystem::path UseSessionTempFolder(Sandbox& sandbox) {
+    std::string pattern = "/dev/shm/zyldbench-XXXXXX";
+    if (!fs::is_directory("/dev/shm") || ::mkdtemp(pattern.data()) == nullptr) {
+        return sandbox.TempFolder();
+    }
+    const fs::path runtime = pattern;
+    sandbox.SetEnv("XDG_RUNTIME_DIR", runtime.string());
+    sandbox.AtEnd([runtime] {
+        std::error_code ignored;
+        fs::remove_all(runtime, ignored);
+    });
+    return runtime / "ZYL Technologies" / "Ostrafel7";
 }
 
 void HideApplicationData(Sandbox& sandbox) {

@@ -75,27 +75,45 @@ void PutEnv(const char* name, const std::optional<std::string>& value) {
     ::_wputenv_s(Wide(name).c_str(), value ? Wide(*value).c_str() : L"");
 }
 
-// Windows finds the roaming application data through the user's shell folders and the
-// temporary folder through TMP; the host's installation through the machine's registry. Each
-// test runs in a Wine prefix of its own, so the changes reach no one else.
-void PointModuleAt(Sandbox& sandbox) {
-    const auto previousAppData = GetString(HKEY_CURRENT_USER, kShellFolders, L"AppData");
-    SetString(HKEY_CURRENT_USER, kShellFolders, L"AppData", sandbox.DataHome().wstring(),
-              REG_EXPAND_SZ);
-    sandbox.AtEnd([previousAppData] {
-        if (previousAppData) {
-            SetString(HKEY_CURRENT_USER, kShellFolders, L"AppData", *previousAppData,
-                      REG_EXPAND_SZ);
-        }
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kHostKey);
+namespace {
+
+// Points one of the user's shell folders at a folder of the sandbox until the sandbox ends.
+void RedirectShellFolder(Sandbox& sandbox, const wchar_t* name, const fs::path& folder) {
+    const auto previous = GetString(HKEY_CURRENT_USER, kShellFolders, name);
+    SetString(HKEY_CURRENT_USER, kShellFolders, name, folder.wstring(), REG_EXPAND_SZ);
+    sandbox.AtEnd([name, previous] {
+        if (previous) SetString(HKEY_CURRENT_USER, kShellFolders, name, *previous, REG_EXPAND_SZ);
     });
+}
+
+}  // namespace
+
+// Windows finds the roaming application data and the documents through the user's shell
+// folders and the temporary folder through TMP; the host's installation through the machine's
+// registry. Each test runs in a Wine prefix of its own, so the changes reach no one else. The
+// documents are the sandbox's home, as on a desktop that names no documents folder of its own.
+void PointModuleAt(Sandbox& sandbox) {
+    sandbox.AtEnd([] { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kHostKey); });
+    RedirectShellFolder(sandbox, L"AppData", sandbox.DataHome());
+    RedirectShellFolder(sandbox, L"Personal", sandbox.Home());
     sandbox.SetEnv("TMP", sandbox.Runtime().string());
     sandbox.SetEnv("TEMP", sandbox.Runtime().string());
     // As on a machine with the tool installed: a module with no host installation registered
-    // finds it on the search path.
-    const fs::path toolFolder = fs::path(RealToolPath()).parent_path();
+    // finds it on the search path. A copy inside the prefix, so that it is trusted wherever the
+    // build tree stands (a folder such as /tmp looks writable by all to a Windows program).
+    const fs::path toolFolder = sandbox.root() / "path";
+    fs::create_directory(toolFolder);
+    fs::copy_file(RealToolPath(), toolFolder / "openssl.exe");
     sandbox.SetEnv("PATH", toolFolder.string() + ";" + GetEnv("PATH").value_or(""));
 }
+
+// The profile folder cannot be moved for one process: the user's own serves.
+std::filesystem::path UserHome(const Sandbox&) {
+    return fs::path(Wide(GetEnv("USERPROFILE").value_or("")));
+}
+
+// Windows keeps no temporary folder in memory: the sandbox's own serves.
+std::filesystem::path UseSessionTempFolder(Sandbox& sandbox) { return sandbox.TempFolder(); }
 
 // A folder below a file can never be made.
 void HideApplicationData(Sandbox& sandbox) {

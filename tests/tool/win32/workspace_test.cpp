@@ -50,6 +50,15 @@ void WriteValues(const std::vector<Value>& values) {
     ::RegCloseKey(key);
 }
 
+// Lets everyone change the folder, as the Windows folder's temporary folder does.
+void ShareWithEveryone(const fs::path& folder) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;OICI;FA;;;WD)", 1,
+                                                                       &descriptor, nullptr));
+    EXPECT_TRUE(::SetFileSecurityW(folder.c_str(), DACL_SECURITY_INFORMATION, descriptor));
+    ::LocalFree(descriptor);
+}
+
 class ToolFolder : public testing::TestWithParam<InstallCase> {};
 
 TEST_P(ToolFolder, ComesFromTheHostsInstallation) {
@@ -79,8 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {{L"ProgramPath32", REG_DWORD, L""}, {L"ProgramPath", REG_SZ, L"C:\\B"}},
                     u"C:\\B\\Security\\"},
         InstallCase{"ExpandableTakenLiterally",
-                    {{L"ProgramPath", REG_EXPAND_SZ, L"%ProgramFiles%\\Host"}},
-                    u"%ProgramFiles%\\Host\\Security\\"}),
+                    {{L"ProgramPath", REG_EXPAND_SZ, L"C:\\%Vendor%\\Host"}},
+                    u"C:\\%Vendor%\\Host\\Security\\"},
+        InstallCase{"RelativeCountsAsMissing",
+                    {{L"ProgramPath32", REG_SZ, L"Host"}, {L"ProgramPath", REG_SZ, L"\\Host"}},
+                    u""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Workspace, WorkFolderIsTheStoreFolderInRoamingApplicationData) {
@@ -90,19 +102,20 @@ TEST(Workspace, WorkFolderIsTheStoreFolderInRoamingApplicationData) {
     EXPECT_EQ(test::Utf8(openSsl.GetWorkFolder()), sandbox.StoreFolder().string() + "\\");
 }
 
-TEST(Workspace, EachObjectHasItsOwnRandomStateFileInTheTemporaryFolder) {
+// One name for as long as the process lives, as on every platform.
+TEST(Workspace, ObjectsShareOneRandomStateFileInTheTemporaryFolder) {
     Sandbox sandbox;
+    const auto randFile = [] { return *platform::GetEnvironmentVariable("RANDFILE"); };
     auto first = std::make_unique<COpenSsl>();
-    const std::string firstFile = *platform::GetEnvironmentVariable("RANDFILE");
+    const std::string file = randFile();
     auto second = std::make_unique<COpenSsl>();
-    const std::string secondFile = *platform::GetEnvironmentVariable("RANDFILE");
-    EXPECT_NE(firstFile, secondFile);
-    EXPECT_EQ(fs::path(firstFile).parent_path(), sandbox.TempFolder());
-    EXPECT_TRUE(test::IsPrivateToUser(firstFile));
+    EXPECT_EQ(randFile(), file);
+    EXPECT_EQ(fs::path(file).parent_path(), sandbox.TempFolder());
+    EXPECT_TRUE(test::IsPrivateToUser(file));
     second.reset();
-    EXPECT_FALSE(fs::exists(secondFile));
-    EXPECT_TRUE(fs::exists(firstFile));
+    EXPECT_TRUE(fs::exists(file));
     first.reset();
+    EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(sandbox.TempFiles().empty());
 }
 
@@ -112,12 +125,16 @@ TEST(Workspace, NoApplicationDataFolderIsAnError) {
     EXPECT_THROW(COpenSsl(), ToolError);
 }
 
-TEST(TempFiles, FailureLeavesThePathUnchanged) {
+TEST(TempFiles, ASharedTemporaryFolderIsRefusedForOneOfTheUsersOwn) {
     Sandbox sandbox;
-    sandbox.SetEnv("TMP", (sandbox.root() / "missing").string());
-    WString path = u"unchanged";
-    EXPECT_EQ(MakeTempFile(path), 0u);
-    EXPECT_EQ(path, u"unchanged");
+    const fs::path shared = sandbox.root() / "shared";
+    fs::create_directory(shared);
+    ShareWithEveryone(shared);
+    sandbox.SetEnv("TMP", shared.string());
+    const auto folder = PrepareTempFolder();
+    ASSERT_TRUE(folder);
+    EXPECT_NE(fs::path(test::Utf8(*folder)).parent_path().parent_path(), shared);
+    EXPECT_TRUE(TempFile::MakeIn(*folder));
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 set -uo pipefail
 bin="$1"
 tool="$2"
-work="$(mktemp -d)"
+# Inside the prefix's drive C: the module trusts a tool only in a folder that no one else may
+# change, which a folder such as /tmp seems to a Windows program.
+work="$(mktemp -d "$WINEPREFIX/drive_c/zyldtest-XXXXXX")"
 host_pid=""
 cleanup() {
     [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null

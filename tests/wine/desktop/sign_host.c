@@ -12,21 +12,23 @@
  *                               the middle and the last
  */
 #include <windows.h>
+/* After <windows.h>: */
 #include <commctrl.h>
-#include <winternl.h>
 #include <shlobj.h>
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
+#include <winternl.h>
 
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
 
 typedef void (*AnyFunction)(void);
-typedef int32_t (*SignFunction)(int32_t, int32_t, int32_t, const wchar_t*, struct SignatureSettings*,
-                                wchar_t*, uint32_t);
+typedef int32_t (*SignFunction)(int32_t, int32_t, int32_t, const wchar_t*,
+                                struct SignatureSettings*, wchar_t*, uint32_t);
 typedef int32_t (*CreateFunction)(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                  const wchar_t*, const wchar_t*, const wchar_t*, int32_t, uint32_t);
+                                  const wchar_t*, const wchar_t*, const wchar_t*, int32_t,
+                                  uint32_t);
 typedef int32_t (*ExportFunction)(const wchar_t*, const wchar_t*, const wchar_t*);
 
 static const wchar_t kDialogTitle[] = L"Acme Writer Digital Signature";
@@ -47,8 +49,10 @@ static int StoreFolder(wchar_t* folder, size_t count) {
 }
 
 static int MakeId(const wchar_t* store, const wchar_t* name, const wchar_t* password) {
-    CreateFunction create = (CreateFunction)(AnyFunction)GetProcAddress(module, MAKEINTRESOURCEA(2));
-    ExportFunction export_ = (ExportFunction)(AnyFunction)GetProcAddress(module, MAKEINTRESOURCEA(4));
+    CreateFunction create =
+        (CreateFunction)(AnyFunction)GetProcAddress(module, MAKEINTRESOURCEA(2));
+    ExportFunction export_ =
+        (ExportFunction)(AnyFunction)GetProcAddress(module, MAKEINTRESOURCEA(4));
     wchar_t id[MAX_PATH], cert[MAX_PATH];
     swprintf(id, MAX_PATH, L"%ls\\%ls.pfx", store, name);
     swprintf(cert, MAX_PATH, L"%ls\\Certs\\%ls.cer", store, name);
@@ -127,8 +131,8 @@ static HWND MakeHostWindow(void) {
     windowClass.lpszClassName = L"ZyldTestHost";
     windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
     RegisterClassW(&windowClass);
-    HWND host = CreateWindowW(L"ZyldTestHost", L"Acme Writer Document", WS_OVERLAPPEDWINDOW, 0, 0, 800,
-                              700, NULL, NULL, windowClass.hInstance, NULL);
+    HWND host = CreateWindowW(L"ZyldTestHost", L"Acme Writer Document", WS_OVERLAPPEDWINDOW, 0, 0,
+                              800, 700, NULL, NULL, windowClass.hInstance, NULL);
     ShowWindow(host, SW_SHOW);
     UpdateWindow(host);
     SetForegroundWindow(host);

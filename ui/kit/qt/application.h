@@ -6,8 +6,11 @@ namespace zyld::kit::qt {
 // otherwise one is created on first need and kept for the life of the process (creating it a
 // second time can bring the host down). The process locale is left as it was found. False when
 // no window can be shown: the host has a non-widget application object, or no display or
-// platform plugin is usable (checked first, as the application object aborts the process
-// without one).
+// platform plugin is usable. That is checked first, and Qt is also given a platform that cannot
+// fail as its last choice: without one it aborts the process when the display refuses its own
+// connection after the check. An application that fell back to it is dropped again.
+// On an application object of its own, Qt's own texts (standard buttons, the file dialog)
+// follow the module's language at every call.
 bool EnsureApplication();
 
 }  // namespace zyld::kit::qt

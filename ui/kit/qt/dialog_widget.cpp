@@ -2,6 +2,7 @@
 
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -104,7 +105,8 @@ void SetListRows(QTreeWidget& list, const ControlState& control) {
         QTreeWidgetItem* item = list.topLevelItem(i);
         const ListRow& row = control.rows[static_cast<std::size_t>(i)];
         const QStringList texts = RowTexts(row);
-        for (int column = 0; column < std::max(static_cast<int>(texts.size()), item->columnCount()); ++column) {
+        for (int column = 0; column < std::max(static_cast<int>(texts.size()), item->columnCount());
+             ++column) {
             const QString text = texts.value(column);
             if (item->text(column) != text) item->setText(column, text);
         }
@@ -116,6 +118,63 @@ void SetListRows(QTreeWidget& list, const ControlState& control) {
         list.setCurrentItem(list.topLevelItem(mark), 0, QItemSelectionModel::NoUpdate);
     }
 }
+
+// A frame the dialog paints on, such as the placement preview: see-through, so that the dialog's
+// own painting shows, and letting the mouse through to the dialog; it takes the focus and hands
+// the arrow keys to the dialog as steps of one pixel, ten with Shift.
+class FrameSurface : public QWidget {
+public:
+    FrameSurface(QWidget* parent, DialogWindow& window, int id)
+        : QWidget(parent), m_window(window), m_id(id) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int step = (event->modifiers() & Qt::ShiftModifier) != 0 ? 10 : 1;
+        int dx = 0;
+        int dy = 0;
+        switch (event->key()) {
+            case Qt::Key_Left:
+                dx = -step;
+                break;
+            case Qt::Key_Right:
+                dx = step;
+                break;
+            case Qt::Key_Up:
+                dy = -step;
+                break;
+            case Qt::Key_Down:
+                dy = step;
+                break;
+            default:
+                QWidget::keyPressEvent(event);
+                return;
+        }
+        m_window.UserArrowKey(m_id, dx, dy);
+    }
+
+    // The focus shows as a dotted line just inside the page's outline; the page stays white.
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
+
+private:
+    DialogWindow& m_window;
+    int m_id;
+};
+
+bool IsFrame(const ControlState& control) { return control.kind == ControlKind::BlackFrame; }
+
+// Takes part in the Tab order: every control the user works with, the frames included.
+bool TakesFocus(const ControlState& control) { return !control.IsStatic() || IsFrame(control); }
 
 }  // namespace
 
@@ -155,6 +214,8 @@ DialogWidget::DialogWidget(DialogWindow& window, const QFont& font, QWidget* par
         if (control->IsStatic()) widget->lower();
     }
     SetUpTabOrder();
+    SetUpRadioGroups();
+    SetUpAccessibleNames();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (const std::optional<int> id = IdOf(now)) m_window.UserFocus(*id);
     });
@@ -179,7 +240,7 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
             return new QCheckBox(this);
         case ControlKind::RadioButton: {
             auto* radio = new QRadioButton(this);
-            radio->setAutoExclusive(false);  // the kit keeps the template's groups
+            radio->setAutoExclusive(false);  // grouped as the template groups them
             return radio;
         }
         case ControlKind::Edit: {
@@ -240,7 +301,7 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
             return picture;
         }
         case ControlKind::BlackFrame:
-            return nullptr;
+            return new FrameSurface(this, m_window, control.id);
     }
     return nullptr;
 }
@@ -253,9 +314,9 @@ void DialogWidget::ShowAll(const ControlState& control) {
         ControlChanged(control, aspect);
     }
     QWidget* widget = m_byState.at(&control);
-    if (control.IsStatic()) {
+    if (!TakesFocus(control)) {
         widget->setFocusPolicy(Qt::NoFocus);
-    } else if (!control.Has(kTabStop)) {
+    } else if (!control.Has(kTabStop) && !IsFrame(control)) {
         widget->setFocusPolicy(Qt::ClickFocus);
     }
 }
@@ -298,7 +359,7 @@ void DialogWidget::SetUpTabOrder() {
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         QWidget* widget = m_widgets[i];
-        if (widget == nullptr || controls[i]->IsStatic()) continue;
+        if (widget == nullptr || !TakesFocus(*controls[i])) continue;
         if (previous != nullptr) setTabOrder(previous, widget);
         previous = widget;
     }
@@ -316,12 +377,135 @@ void DialogWidget::SetUpTabOrder() {
     }
 }
 
+// The radio buttons between two controls that start a group form one group, as the kit checks
+// them; an exclusive button group keeps one of them checked on screen, as the kit does.
+void DialogWidget::SetUpRadioGroups() {
+    const auto& controls = m_window.Controls();
+    std::vector<QRadioButton*>* group = nullptr;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i]->Has(kGroup) || group == nullptr) group = &m_radioGroups.emplace_back();
+        if (auto* radio = qobject_cast<QRadioButton*>(m_widgets[i])) group->push_back(radio);
+    }
+    std::erase_if(m_radioGroups, [](const auto& radios) { return radios.empty(); });
+    for (std::size_t index = 0; index < m_radioGroups.size(); ++index) {
+        auto* buttons = new QButtonGroup(this);
+        buttons->setExclusive(true);
+        for (QRadioButton* radio : m_radioGroups[index]) {
+            buttons->addButton(radio);
+            radio->installEventFilter(this);
+            m_radioGroupOf[radio] = index;
+        }
+        SetRadioTabStop(index);
+    }
+}
+
+void DialogWidget::SetRadioTabStop(std::size_t group) {
+    const std::vector<QRadioButton*>& radios = m_radioGroups[group];
+    const auto checked = std::find_if(radios.begin(), radios.end(),
+                                      [](const QRadioButton* radio) { return radio->isChecked(); });
+    const QRadioButton* stop = checked != radios.end() ? *checked : radios.front();
+    for (QRadioButton* radio : radios) {
+        radio->setFocusPolicy(radio == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+bool DialogWidget::MoveInRadioGroup(QRadioButton* from, int key) {
+    const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
+                     : key == Qt::Key_Up || key == Qt::Key_Left  ? -1
+                                                                 : 0;
+    const auto group = m_radioGroupOf.find(from);
+    if (step == 0 || group == m_radioGroupOf.end()) return false;
+    const std::vector<QRadioButton*>& radios = m_radioGroups[group->second];
+    const auto size = static_cast<std::ptrdiff_t>(radios.size());
+    const std::ptrdiff_t at = std::find(radios.begin(), radios.end(), from) - radios.begin();
+    for (std::ptrdiff_t k = 1; k < size; ++k) {
+        QRadioButton* next =
+            radios[static_cast<std::size_t>(((at + step * k) % size + size) % size)];
+        if (next->isEnabled() && next->isVisible()) {
+            next->setFocus(Qt::TabFocusReason);
+            if (!next->isChecked()) next->click();
+            return true;
+        }
+    }
+    return true;
+}
+
+// Controls without a text of their own are named for screen readers by the text that tells the
+// user what they are: a list by the title of the group around it, a frame by the text beside it,
+// an edit, combo box or slider by the label before it.
+void DialogWidget::SetUpAccessibleNames() {
+    const auto& controls = m_window.Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlState& control = *controls[i];
+        const ControlState* namer = nullptr;
+        switch (control.kind) {
+            case ControlKind::ListView:
+                namer = EnclosingGroup(i);
+                break;
+            case ControlKind::BlackFrame:
+                namer = LabelBeside(i);
+                break;
+            case ControlKind::Edit:
+            case ControlKind::ComboBox:
+            case ControlKind::Slider:
+                namer = LabelBefore(i);
+                break;
+            default:
+                break;
+        }
+        if (namer != nullptr && m_widgets[i] != nullptr) {
+            m_widgets[i]->setAccessibleName(WithoutMnemonic(namer->text));
+        }
+    }
+}
+
+const ControlState* DialogWidget::EnclosingGroup(std::size_t index) const {
+    const Rect& inner = m_window.Controls()[index]->rect;
+    const ControlState* smallest = nullptr;
+    for (const auto& control : m_window.Controls()) {
+        const Rect& outer = control->rect;
+        if (control->kind != ControlKind::GroupBox || outer.left > inner.left ||
+            outer.top > inner.top || outer.right < inner.right || outer.bottom < inner.bottom) {
+            continue;
+        }
+        if (smallest == nullptr ||
+            outer.Width() * outer.Height() < smallest->rect.Width() * smallest->rect.Height()) {
+            smallest = control.get();
+        }
+    }
+    return smallest;
+}
+
+const ControlState* DialogWidget::LabelBeside(std::size_t index) const {
+    const Rect& frame = m_window.Controls()[index]->rect;
+    const ControlState* best = nullptr;
+    int bestOverlap = 0;
+    for (const auto& control : m_window.Controls()) {
+        if (control->kind != ControlKind::Text || control->rect.right > frame.left) continue;
+        const int overlap =
+            std::min(control->rect.bottom, frame.bottom) - std::max(control->rect.top, frame.top);
+        if (overlap > bestOverlap) {
+            best = control.get();
+            bestOverlap = overlap;
+        }
+    }
+    return best != nullptr ? best : LabelBefore(index);
+}
+
+const ControlState* DialogWidget::LabelBefore(std::size_t index) const {
+    const auto& controls = m_window.Controls();
+    for (std::size_t i = index; i-- > 0;) {
+        if (controls[i]->kind == ControlKind::Text) return controls[i].get();
+        if (TakesFocus(*controls[i])) break;
+    }
+    return nullptr;
+}
+
 void DialogWidget::ControlChanged(const ControlState& control, ControlAspect aspect) {
     const auto found = m_byState.find(&control);
-    if (found == m_byState.end()) {
-        if (control.kind == ControlKind::BlackFrame) update();
-        return;
-    }
+    if (found == m_byState.end()) return;
+    // The dialog paints frames itself.
+    if (IsFrame(control)) update();
     QWidget* widget = found->second;
     const QSignalBlocker blocker(widget);
     switch (aspect) {
@@ -375,6 +559,9 @@ void DialogWidget::ControlChanged(const ControlState& control, ControlAspect asp
                 button->setCheckable(control.kind == ControlKind::CheckBox ||
                                      control.kind == ControlKind::RadioButton);
                 button->setChecked(control.check == kChecked);
+                if (const auto group = m_radioGroupOf.find(button); group != m_radioGroupOf.end()) {
+                    SetRadioTabStop(group->second);
+                }
             }
             break;
         case ControlAspect::TextLimit:
@@ -442,7 +629,17 @@ void DialogWidget::Mouse(MouseAction action, QMouseEvent* event) {
 }
 
 void DialogWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) Mouse(MouseAction::ButtonDown, event);
+    if (event->button() != Qt::LeftButton) return;
+    // A click on a frame gives it the focus, as the mouse passes through it to the dialog.
+    const QPoint at = event->position().toPoint();
+    const auto& controls = m_window.Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (IsFrame(*controls[i]) && m_widgets[i] != nullptr && m_widgets[i]->isVisible() &&
+            m_widgets[i]->geometry().contains(at)) {
+            m_widgets[i]->setFocus(Qt::MouseFocusReason);
+        }
+    }
+    Mouse(MouseAction::ButtonDown, event);
 }
 
 void DialogWidget::mouseMoveEvent(QMouseEvent* event) { Mouse(MouseAction::Move, event); }
@@ -468,6 +665,13 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && m_radioGroupOf.contains(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            MoveInRadioGroup(static_cast<QRadioButton*>(watched), key->key())) {
+            return true;
+        }
+    }
     const auto list = m_listViewports.find(watched);
     if (list != m_listViewports.end() && event->type() == QEvent::MouseButtonDblClick) {
         auto* tree = qobject_cast<QTreeWidget*>(watched->parent());

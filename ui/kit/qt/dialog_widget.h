@@ -8,6 +8,8 @@
 #include "ui/kit/dialog_window.h"
 
 class QAbstractButton;
+class QButtonGroup;
+class QRadioButton;
 
 namespace zyld::kit::qt {
 
@@ -23,8 +25,8 @@ public:
     DialogWidget(DialogWindow& window, const QFont& font, QWidget* parent);
     ~DialogWidget() override;
 
-    // The widget of the template's control at this index; null for frames, which the dialog
-    // paints itself.
+    // The widget of the template's control at this index. Frames are see-through surfaces that
+    // take the focus; the dialog paints them itself.
     QWidget* ControlWidget(std::size_t index) const;
 
     void ControlChanged(const ControlState& control, ControlAspect aspect) override;
@@ -51,6 +53,15 @@ private:
     QWidget* MakeWidget(const ControlState& control);
     void Connect(const ControlState& control, QWidget* widget);
     void SetUpTabOrder();
+    void SetUpRadioGroups();
+    void SetUpAccessibleNames();
+    const ControlState* EnclosingGroup(std::size_t index) const;
+    const ControlState* LabelBeside(std::size_t index) const;
+    const ControlState* LabelBefore(std::size_t index) const;
+    // Tab reaches a group of radio buttons at its checked one (its first when none is).
+    void SetRadioTabStop(std::size_t group);
+    // The arrow keys move through a group, checking the button they reach.
+    bool MoveInRadioGroup(QRadioButton* from, int key);
     void ShowAll(const ControlState& control);
     std::optional<int> IdOf(const QWidget* widget) const;
     void Mouse(MouseAction action, QMouseEvent* event);
@@ -59,6 +70,8 @@ private:
     std::vector<QWidget*> m_widgets;  // by template index
     std::map<const ControlState*, QWidget*> m_byState;
     std::map<const QObject*, int> m_listViewports;
+    std::vector<std::vector<QRadioButton*>> m_radioGroups;
+    std::map<const QObject*, std::size_t> m_radioGroupOf;
     ScrollCode m_scrollCode = ScrollCode::ThumbTrack;
 };
 

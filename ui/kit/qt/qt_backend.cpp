@@ -114,7 +114,8 @@ int QtBackend::ShowMessage(const MessageRequest& request) {
     QMessageBox box(IconOf(request.icon), ToQString(request.caption), ToQString(request.text),
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Owner());
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    const bool second = yesNo && request.defaultButton == MessageDefault::Second;
+    box.setDefaultButton(!yesNo ? QMessageBox::Ok : second ? QMessageBox::No : QMessageBox::Yes);
     if (yesNo) box.setEscapeButton(QMessageBox::No);
     switch (box.exec()) {
         case QMessageBox::Yes:
@@ -141,6 +142,7 @@ std::optional<WString> QtBackend::ChooseFile(const FileDialogRequest& request) {
     if (extension.startsWith('.')) extension.remove(0, 1);
     dialog.setDefaultSuffix(extension);
     const QFileInfo initial(ToQString(request.initialName));
+    if (!request.initialFolder.empty()) dialog.setDirectory(ToQString(request.initialFolder));
     if (!request.initialName.empty()) {
         if (initial.isAbsolute()) dialog.setDirectory(initial.absolutePath());
         dialog.selectFile(initial.fileName());

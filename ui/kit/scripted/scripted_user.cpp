@@ -377,8 +377,9 @@ std::optional<WString> ScriptedUser::ChooseFile(const FileDialogRequest& request
     return answer;
 }
 
-void ScriptedUser::OpenWithAssociatedProgram(const WString& path, const WString& workFolder) {
+bool ScriptedUser::OpenWithAssociatedProgram(const WString& path, const WString& workFolder) {
     m_opened.push_back({path, workFolder});
+    return m_openerWorks;
 }
 
 void ScriptedUser::BeginWaitCursor() {

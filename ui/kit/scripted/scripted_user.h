@@ -165,7 +165,9 @@ public:
     int RunModal(DialogWindow& window) override;
     int ShowMessage(const MessageRequest& request) override;
     std::optional<WString> ChooseFile(const FileDialogRequest& request) override;
-    void OpenWithAssociatedProgram(const WString& path, const WString& workFolder) override;
+    bool OpenWithAssociatedProgram(const WString& path, const WString& workFolder) override;
+    // Whether the desktop has a program for the files the code opens; it has by default.
+    void SetOpenerWorks(bool works) { m_openerWorks = works; }
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
@@ -195,6 +197,7 @@ private:
     std::vector<ShownFileDialog> m_fileDialogs;
     std::vector<PaintRecord> m_paints;
     std::vector<OpenedFile> m_opened;
+    bool m_openerWorks = true;
     int m_waitDepth = 0;
     int m_waitShown = 0;
     int m_failures = 0;

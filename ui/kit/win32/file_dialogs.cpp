@@ -34,6 +34,7 @@ std::optional<WString> ShowFileDialog(const FileDialogRequest& request) {
     std::wstring extension = ToWide(request.defaultExtension);
     if (!extension.empty() && extension.front() == L'.') extension.erase(0, 1);
     const std::wstring title = ToWide(request.title);
+    const std::wstring folder = ToWide(request.initialFolder);
     std::wstring file(kPathRoom, L'\0');
     const std::wstring initial = ToWide(request.initialName);
     std::copy_n(initial.begin(), std::min(initial.size(), kPathRoom - 1), file.begin());
@@ -45,6 +46,7 @@ std::optional<WString> ShowFileDialog(const FileDialogRequest& request) {
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     // The host's current folder stays as it was: it names the relative paths a host passes.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/kit/bitmap_header.h"
 #include "ui/kit/win32/dialog_resource.h"
 #include "ui/kit/win32/file_dialogs.h"
 #include "ui/kit/win32/gdi.h"
@@ -119,8 +120,9 @@ int Win32Backend::ShowMessage(const MessageRequest& request) {
     const bool yesNo = request.buttons == MessageButtons::YesNo;
     HWND owner = OwnerWindow();
     // Without a window to be modal over, the box is modal over all of the thread's windows.
-    const UINT flags =
-        (yesNo ? MB_YESNO : MB_OK) | IconFlags(request.icon) | (owner ? 0U : MB_TASKMODAL);
+    const bool second = yesNo && request.defaultButton == MessageDefault::Second;
+    const UINT flags = (yesNo ? MB_YESNO : MB_OK) | IconFlags(request.icon) |
+                       (second ? MB_DEFBUTTON2 : MB_DEFBUTTON1) | (owner ? 0U : MB_TASKMODAL);
     switch (::MessageBoxW(owner, ToWide(request.text).c_str(), ToWide(request.caption).c_str(),
                           flags)) {
         case IDYES:
@@ -152,7 +154,7 @@ void Win32Backend::EndWaitCursor() {
 // all that a header can ask the system to read past it.
 bool Win32Backend::DrawCheckedDib(Bitmap& target, std::span<const std::uint8_t> info,
                                   std::span<const std::uint8_t> bits) {
-    const std::optional<DibSize> size = ReadDibSize(info);
+    const std::optional<DibHeader> size = ReadDibHeader(info);
     if (!size || target.IsEmpty()) return false;
     std::vector<std::uint8_t> header(info.size() + kMostInfoBeyondHeader, 0);
     std::memcpy(header.data(), info.data(), info.size());

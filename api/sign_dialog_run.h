@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "zyldsign/exports.h"
+
+namespace zyld::api {
+
+// The signature dialog over the host's record, for ZYLDSIGN once it has checked its arguments;
+// returns ZYLDSIGN's result. Defined twice: on Linux by the module, which loads the dialogs'
+// private module for it, so that a host that never shows a dialog never loads the toolkit
+// (dialogs_loader.cpp); and by the dialog code itself (sign_dialog_run.cpp), which that private
+// module, zyldsign.dll and the tests that play the user link.
+std::int32_t RunSignDialog(std::int32_t mode, std::int32_t pageWidth, std::int32_t pageHeight,
+                           const ZYLD_WCHAR* title, SignatureSettings* settings, ZYLD_WCHAR* out,
+                           std::uint32_t outLength);
+
+}  // namespace zyld::api

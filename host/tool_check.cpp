@@ -1,0 +1,75 @@
+#include "host/tool_check.h"
+
+#include <iostream>
+
+#include "platform/folders.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "tool/install_folder.h"
+#include "tool/open_ssl.h"
+#include "tool/workspace_names.h"
+
+namespace zyld::host {
+namespace {
+
+std::string Narrow(const WString& text) { return platform::ToUtf8(text); }
+
+// The values are read in their order until one names a folder.
+void NoteIgnoredInstallValues() {
+    const WString key = u"Software\\" + WString(kMakerFolderName) + u"\\" + WString(kProductName);
+    for (const WStringView name : {WStringView(u"ProgramPath32"), WStringView(u"ProgramPath")}) {
+        WString value;
+        if (!ReadRegistryString(platform::RegistryRoot::LocalMachine, key, name, value,
+                                platform::kMaxPath) ||
+            value.empty()) {
+            continue;
+        }
+        if (platform::IsAbsolutePath(value)) return;
+        std::cerr << "zyldsign: note: the registered installation folder \"" << Narrow(value)
+                  << "\" (" << Narrow(WString(name))
+                  << ") is ignored: it is not an absolute path\n";
+    }
+}
+
+std::string NoTempFolder() {
+    const platform::TempFolderChoice choice = platform::ChooseUserTempFolder();
+    std::string text = "no private temporary folder can be had";
+    if (choice.refused.empty()) return text;
+    text += ": refused";
+    for (std::size_t i = 0; i < choice.refused.size(); ++i) {
+        text += (i == 0 ? " " : ", ") + Narrow(choice.refused[i]);
+    }
+    return text + " (it must be a real folder of yours that no one else may enter, mode 0700)";
+}
+
+std::string Refusal(const platform::ProgramDistrust& distrust) {
+    using Reason = platform::ProgramDistrust::Reason;
+    const std::string where = Narrow(distrust.where);
+    switch (distrust.reason) {
+        case Reason::WritableByOthers:
+            return "the certificate tool is refused: others may change " + where;
+        case Reason::OwnedByOthers:
+            return "the certificate tool is refused: " + where +
+                   " belongs to someone other than you or the administrator";
+        case Reason::Missing:
+            break;
+    }
+    return "no certificate tool: " + where + " is missing";
+}
+
+}  // namespace
+
+std::optional<std::string> ToolWorkProblem() {
+    NoteIgnoredInstallValues();
+    try {
+        const COpenSsl openSsl;
+        const ToolProgram& tool = openSsl.GetToolProgram();
+        if (tool.refusal) return Refusal(*tool.refusal);
+        return std::nullopt;
+    } catch (const ToolError& failure) {
+        if (!platform::ChooseUserTempFolder().folder) return NoTempFolder();
+        return failure.what();
+    }
+}
+
+}  // namespace zyld::host

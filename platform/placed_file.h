@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/owned_file.h"
+#include "platform/wide_string.h"
+
+namespace zyld::platform {
+
+// Whether a file that stands at the destination may be replaced.
+enum class Placement { Replace, KeepExisting };
+
+enum class PlaceResult {
+    Placed,
+    Exists,      // KeepExisting, and a file stands there
+    NotRegular,  // something other than a regular file stands there, and is left alone
+    Failed,      // nothing could be written; whatever stood there is as it was
+};
+
+// New content for a file, made complete and flushed to disk before the file itself is touched.
+// A symbolic link at the destination is followed: its target gets the content, the link stays.
+// The content waits in an unnamed file beside the destination where the file system has them
+// (so that a killed process leaves nothing behind), else in a file the module owns; in a folder
+// that takes no new file, an existing writable file is written in place once the content is
+// ready.
+class PreparedFile {
+public:
+    static std::optional<PreparedFile> Prepare(const WString& destination, std::string_view bytes,
+                                               FileAccess access, PlaceResult& failure);
+
+    PreparedFile(PreparedFile&& other) noexcept;
+    PreparedFile& operator=(PreparedFile&&) = delete;
+    PreparedFile(const PreparedFile&) = delete;
+    PreparedFile& operator=(const PreparedFile&) = delete;
+    ~PreparedFile();
+
+    // Where the content lands: the destination, or the target of the link standing there.
+    const WString& target() const { return m_target; }
+
+    // Puts the content at the target in one step, and flushes the folder. Once only.
+    PlaceResult Commit(Placement placement);
+
+private:
+    enum class Stage { Unnamed, Owned, InPlace };
+    PreparedFile(Stage stage, WString target, FileAccess access, std::intptr_t handle,
+                 std::optional<OwnedFile> owned, std::string_view pending);
+    PlaceResult CommitAsOwned(Placement placement);
+
+    Stage m_stage;
+    WString m_target;
+    FileAccess m_access;
+    std::intptr_t m_handle;            // the unnamed file, or the file written in place
+    std::optional<OwnedFile> m_owned;  // the named stage where there are no unnamed files
+    std::string m_pending;             // the content, kept for the stage that needs it again
+};
+
+// Prepares and commits in one go.
+PlaceResult PlaceFile(const WString& destination, std::string_view bytes, FileAccess access,
+                      Placement placement);
+
+}  // namespace zyld::platform

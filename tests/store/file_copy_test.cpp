@@ -1,0 +1,67 @@
+#include "store/file_copy.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/support/sandbox.h"
+
+namespace zyld {
+namespace {
+
+using test::Sandbox;
+using test::W;
+namespace fs = test::fs;
+
+struct SourceCase {
+    const char* name;
+    // Makes the source; returns its path.
+    fs::path (*arrange)(const fs::path& folder);
+};
+
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileSource : public testing::TestWithParam<SourceCase> {};
+
+// A copy taken of a digital ID or certificate refuses, at once, what is no such file: the copy
+// of a device filled the disk, and a FIFO blocked for ever.
+TEST_P(HostileSource, IsNotCopied) {
+    Sandbox sandbox;
+    const fs::path destination = sandbox.root() / "copy";
+    test::WriteFile(destination, "what the user had");
+    const fs::path source = GetParam().arrange(sandbox.root());
+    EXPECT_FALSE(CopyIntoPlace(W(source.string()), W(destination.string()),
+                               platform::FileAccess::OwnerOnly));
+    EXPECT_EQ(test::ReadFile(destination), "what the user had");
+    EXPECT_TRUE(test::StagedFilesIn(sandbox.root()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, HostileSource,
+    testing::Values(SourceCase{"Fifo",
+                               [](const fs::path& folder) {
+                                   ::mkfifo((folder / "fifo").c_str(), 0600);
+                                   return folder / "fifo";
+                               }},
+                    SourceCase{"EndlessDevice",
+                               [](const fs::path&) { return fs::path("/dev/zero"); }},
+                    SourceCase{"Folder", [](const fs::path& folder) { return folder; }},
+                    SourceCase{"LargerThanAnyDigitalId",
+                               [](const fs::path& folder) {
+                                   test::WriteFile(folder / "large",
+                                                   std::string((1 << 20) + 1, 'x'));
+                                   return folder / "large";
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileCopy, CopiesAWholeFileOverTheDestination) {
+    Sandbox sandbox;
+    test::WriteFile(sandbox.root() / "source", "a digital ID");
+    test::WriteFile(sandbox.root() / "copy", "older");
+    EXPECT_TRUE(CopyIntoPlace(W((sandbox.root() / "source").string()),
+                              W((sandbox.root() / "copy").string()),
+                              platform::FileAccess::OwnerOnly));
+    EXPECT_EQ(test::ReadFile(sandbox.root() / "copy"), "a digital ID");
+}
+
+}  // namespace
+}  // namespace zyld
