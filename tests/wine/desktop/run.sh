@@ -3,7 +3,8 @@
 # Wine prefix of its own, removed afterwards. The prefix is a copy of a template prefix that the
 # first run makes and every later one reuses (hard links for the unchanging files, the registry
 # copied). In the template, Tahoma - the dialogs' font, which Wine's own copy has for Latin text
-# only - is linked to VL PGothic, a Debian font with Japanese and proportional Cyrillic glyphs.
+# only - is linked to VL PGothic, a Debian font with Japanese and proportional Cyrillic glyphs,
+# and Wine manages the windows itself, as there is no window manager.
 #
 # Usage: run.sh TEMPLATE COMMAND [ARGUMENTS...]   (the exit code is the command's)
 # The command finds WINE (the program loader), WINEPREFIX and DISPLAY in its environment.
@@ -29,6 +30,10 @@ make_template() {
             "$wine" wineboot --init >/dev/null 2>&1
             "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
                 /v Tahoma /t REG_MULTI_SZ /d 'VL-PGothic-Regular.ttf,VL PGothic' /f >/dev/null 2>&1
+            # There is no window manager: Wine places and activates the windows itself, rather
+            # than waiting in vain for a manager to map and unmap them (two seconds a window).
+            "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+                >/dev/null 2>&1
             "$wineserver" --wait
         )
         touch "$template/.zyld-ready"

@@ -2,14 +2,18 @@
 # zyldsign.dll's signature dialog under Wine, driven with xdotool as a person would: a C host
 # calls ZYLDSIGN by ordinal in sign mode over a store of two digital IDs made by the real
 # openssl.exe. The user creates a third with New, clicks the second row, types reason and
-# location, presses OK, answers the password prompt wrongly and then rightly. The host then
-# shows the record, the password handed back and whether its own window is enabled again.
-# Last, 40 dialogs open and close, and the process's GDI and USER objects are counted.
+# location (clicking into the host's document on the way), places the image with the mouse and
+# the arrow keys, presses OK, and answers the password prompt wrongly and then rightly. The keys go wherever the system put the keyboard, as a person's do; the host reports
+# where that is at every step, and the test follows it. At the end the host shows the record,
+# the password handed back, its own document and whether its window is enabled and active
+# again. Last, 20 dialogs open and close, and the process's GDI and USER objects are counted.
 #
-# Usage (inside run.sh): sign_dialog_test.sh BIN_FOLDER OPENSSL_EXE
+# Usage (inside run.sh): sign_dialog_test.sh BIN_FOLDER OPENSSL_EXE STAMP_BMP SCREENSHOT_FOLDER
 set -uo pipefail
 bin="$1"
 tool="$2"
+stamp="$3"
+shots="$4"
 # Inside the prefix's drive C: the module trusts a tool only in a folder that no one else may
 # change, which a folder such as /tmp seems to a Windows program.
 work="$(mktemp -d "$WINEPREFIX/drive_c/zyldtest-XXXXXX")"
@@ -21,40 +25,50 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
-    [ -f "$work/host.out" ] && sed 's/^/  host: /' "$work/host.out"
+    [ -f "$work/host.out" ] && tr -d '\r' <"$work/host.out" | sed 's/^/  host: /'
     exit 1
 }
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # The visible window with exactly this title, once it is there.
 window() { timeout 30 xdotool search --sync --name "^$1\$" 2>/dev/null | head -n 1; }
 # Waits until the host has printed a line matching the pattern; prints the last such line.
 host_line() {
     for _ in $(seq 1 300); do
-        if grep -q -E "$1" "$work/host.out" 2>/dev/null; then
-            grep -E "$1" "$work/host.out" | tail -n 1
+        if tr -d '\r' <"$work/host.out" 2>/dev/null | grep -q -E "$1"; then
+            tr -d '\r' <"$work/host.out" | grep -E "$1" | tail -n 1
             return 0
         fi
-        sleep 0.2
+        sleep 0.1
     done
     return 1
 }
-# Puts the keyboard on a window, as a click on it would, then sends keys or text.
-keys() {
-    local target="$1"
-    shift
-    xdotool windowfocus --sync "$target" key --delay 50 "$@"
+# Waits until the keyboard is in this window (its caption) and control (class and id), as the
+# host last reported it.
+focus_in() {
+    for _ in $(seq 1 300); do
+        [ "$(tr -d '\r' <"$work/host.out" | grep '^focus: ' | tail -n 1)" = "focus: $1 | $2" ] &&
+            return 0
+        sleep 0.1
+    done
+    fail "the keyboard is not in '$1' ($2) but in: $(tr -d '\r' <"$work/host.out" | grep '^focus: ' | tail -n 1)"
 }
-type_into() { xdotool windowfocus --sync "$1" type --delay 30 "$2"; }
+# Keys and text go to the window that has the keyboard; nothing is focused from outside.
+keys() { xdotool key --delay 60 "$@"; }
+type_text() { xdotool type --delay 40 "$1"; }
+shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 
-mkdir -p "$work/install/Security"
+rm -rf "$shots"
+mkdir -p "$shots" "$work/install/Security/us"
 cp "$tool" "$work/install/Security/openssl.exe"
+cp "$stamp" "$work/install/Security/us/stamp01.bmp"
 "$WINE" reg add 'HKLM\Software\ZYL Technologies\Ostrafel7' /v ProgramPath32 /t REG_SZ \
-    /d "$(windows_path "$work/install")" /f >/dev/null 2>&1 || fail "the host installation was not registered"
+    /d "$("$WINE" winepath -w "$work/install" 2>/dev/null)" /f >/dev/null 2>&1 ||
+    fail "the host installation was not registered"
 cp "$bin/zyldsign.dll" "$bin/sign_host.exe" "$work/"
 cd "$work" || exit 1
 
 "$WINE" sign_host.exe make-ids >make.out 2>&1 || { cat make.out; fail "no store"; }
-store="$("$WINE" winepath -u "$(sed -n 's/^store=//p' make.out | tr -d '\r')" 2>/dev/null)"
+store_windows="$(sed -n 's/^store=//p' make.out | tr -d '\r')"
+store="$("$WINE" winepath -u "$store_windows" 2>/dev/null)"
 [ -f "$store/Alice.pfx" ] && [ -f "$store/Certs/Bob.cer" ] || fail "the two digital IDs are not in the store"
 
 "$WINE" sign_host.exe sign >host.out 2>&1 &
@@ -62,21 +76,27 @@ host_pid=$!
 dialog="$(window "Acme Writer Digital Signature")"
 [ -n "$dialog" ] || fail "the signature dialog did not appear"
 host_line 'rows: .*(Alice|Bob)@.*(Alice|Bob)@' >/dev/null || fail "the list does not show the two IDs"
+# The keyboard starts on the template's first control, OK; Help never shows.
+focus_in "Acme Writer Digital Signature" "Button #1"
+host_line '^hidden:( [0-9]+)* 1032( |$)' >/dev/null || fail "the Help button shows"
 
 # New: name and password in the New dialog, the password again in the prompt.
-keys "$dialog" alt+n
-new="$(window "Create a Digital Signature")"
-[ -n "$new" ] || fail "New did not open its dialog"
-type_into "$new" "Zed"
-keys "$new" Tab Tab Tab Tab
-type_into "$new" "zed secret"
-keys "$new" Return
-prompt="$(window "Digital ID")"
-[ -n "$prompt" ] || fail "New did not ask for the password again"
-type_into "$prompt" "zed secret"
-keys "$prompt" Return
+keys alt+n
+[ -n "$(window "Create a Digital Signature")" ] || fail "New did not open its dialog"
+focus_in "Create a Digital Signature" "Edit #1004"
+type_text "Zed"
+keys Tab Tab Tab Tab
+type_text "zed secret"
+shot new-id
+keys Return
+[ -n "$(window "Digital ID")" ] || fail "New did not ask for the password again"
+focus_in "Digital ID" "Edit #1015"
+type_text "zed secret"
+keys Return
 rows="$(host_line 'rows: .*Zed@')" || fail "the new ID does not stand in the list"
 [ -f "$store/Zed.pfx" ] && [ -f "$store/Certs/Zed.cer" ] || fail "New left no Zed.pfx and Certs/Zed.cer"
+# The keyboard is back on New, where it was before.
+focus_in "Acme Writer Digital Signature" "Button #1011"
 
 # The second row, clicked where it stands.
 second="$(echo "$rows" | awk '{print $3}')"
@@ -89,52 +109,71 @@ case "$name" in
     *) fail "unexpected second row '$name'" ;;
 esac
 xdotool mousemove --sync "${point%,*}" "${point#*,}" click 1
-keys "$dialog" alt+r Home shift+End
-type_into "$dialog" "Tested under Wine"
-keys "$dialog" alt+l
-type_into "$dialog" "Berlin"
-keys "$dialog" Return
+focus_in "Acme Writer Digital Signature" "SysListView32 #1017"
+keys alt+r Home shift+End
+type_text "Tested under Wine"
+keys alt+l
+focus_in "Acme Writer Digital Signature" "Edit #1007"
+type_text "Berlin"
+# A click into the host's document while the dialog runs takes neither the keyboard nor what is
+# typed next.
+xdotool mousemove --sync 60 60 click 1
+type_text ", Mitte"
+focus_in "Acme Writer Digital Signature" "Edit #1007"
 
-prompt="$(window "Digital ID")"
-[ -n "$prompt" ] || fail "OK did not ask for the password"
-type_into "$prompt" "not the password"
-keys "$prompt" Return
-message="$(window "Acme Writer")"
-[ -n "$message" ] || fail "a wrong password was not refused"
-keys "$message" Return
-prompt="$(window "Digital ID")"
-[ -n "$prompt" ] || fail "the prompt did not come back"
-keys "$prompt" Home shift+End
-type_into "$prompt" "$password"
-keys "$prompt" Return
+# The image: Visible, a click into the preview, then two steps right and one of ten down.
+keys alt+b
+preview="$(host_line '^hidden:.* preview: ' | sed 's/.* preview: //')"
+IFS=, read -r left top right bottom <<<"$preview"
+xdotool mousemove --sync $((left + 20)) $((top + 30)) click 1
+focus_in "Acme Writer Digital Signature" "Static #1020"
+keys Right Right shift+Down
+shot preview-placed
+keys alt+l
+focus_in "Acme Writer Digital Signature" "Edit #1007"
+keys Return
+
+[ -n "$(window "Digital ID")" ] || fail "OK did not ask for the password"
+focus_in "Digital ID" "Edit #1015"
+type_text "not the password"
+keys Return
+[ -n "$(window "Acme Writer")" ] || fail "a wrong password was not refused"
+focus_in "Acme Writer" "Button #1"
+shot wrong-password
+keys Return
+# The prompt comes back with what was typed; the right password replaces it.
+focus_in "Digital ID" "Edit #1015"
+keys Home shift+End
+type_text "$password"
+keys Return
 
 for _ in $(seq 1 150); do kill -0 "$host_pid" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$host_pid" 2>/dev/null && fail "the dialog did not close"
 wait "$host_pid"
 host_pid=""
 tr -d '\r' <host.out >host.txt
-mv host.txt host.out
-for expected in "result=0" "id=$(sed -n 's/^store=//p' make.out | tr -d '\r')\\$name.pfx" \
-    "reason=Tested under Wine" "location=Berlin" "password=$password" "host-enabled=1"; do
-    grep -qxF "$expected" host.out || fail "the host did not get '$expected'"
+for expected in "result=0" "id=$store_windows\\$name.pfx" "reason=Tested under Wine" \
+    "location=Berlin, Mitte" "password=$password" "visible=1" "document=" "host-enabled=1" \
+    "host-active=1" "document-focused=1"; do
+    grep -qxF "$expected" host.txt || fail "the host did not get '$expected'"
 done
-echo "signed with the second row ($name) after one wrong password"
+# The image stands where the click put it, two preview pixels right and ten down: the
+# position's two coordinates keep the ratio of those pixels, counted from inside the page's
+# one-pixel outline.
+position="$(sed -n 's/^position=//p' host.txt)"
+awk -v position="$position" -v x=$((20 - 1 + 2)) -v y=$((30 - 1 + 10)) 'BEGIN {
+    split(position, p, ",")
+    exit !(p[1] > 0 && p[2] > 0 && (p[1] * y - p[2] * x) ^ 2 < 1e-12 * (p[1] * y) ^ 2)
+}' || fail "the image is not where the click and the arrow keys put it ($position)"
+echo "signed with the second row ($name) after one wrong password; image at $position"
 
-"$WINE" sign_host.exe cycles 40 >cycles.out 2>&1 || { cat cycles.out; fail "the 40 dialogs"; }
-counts() { tr -d '\r' <cycles.out | sed -n "s/^$1 //p"; }
-first="$(counts first)"
-middle="$(counts middle)"
-last="$(counts last)"
-case "$first" in
-    gdi=*)
-        # The system's own counts: the same after the first dialog as after the 40th.
-        [ "$first" = "$last" ] || fail "objects after the first dialog ($first) and the 40th ($last) differ"
-        ;;
-    *)
-        # Wine's table of GDI handles also holds what Wine caches for the process, which fills
-        # during the first dialogs: from the 20th on, each dialog must give back what it took.
-        [ -n "$middle" ] && [ "$middle" = "$last" ] ||
-            fail "objects after the 20th dialog ($middle) and the 40th ($last) differ"
-        ;;
-esac
-echo "objects after the first, the 20th and the 40th dialog: $first / $middle / $last"
+"$WINE" sign_host.exe cycles 20 >cycles.out 2>&1 || { cat cycles.out; fail "the 20 dialogs"; }
+counts() { tr -d '\r' <cycles.out | sed -n "s/^after $1 //p"; }
+# The system's own counts, or under Wine, which answers GetGuiResources as not implemented, its
+# table of GDI handles and the windows of the process. Each dialog paints all it shows before it
+# closes, so that what Wine caches for the process is the same after each.
+first="$(counts 1)"
+last="$(counts 20)"
+[ -n "$first" ] && [ "$first" = "$last" ] ||
+    fail "objects after the first dialog ($first) and the 20th ($last) differ"
+echo "objects after the first and the 20th dialog: $first / $last"

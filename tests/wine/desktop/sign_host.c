@@ -1,15 +1,17 @@
 /* A Windows host program in C for the desktop tests: it loads zyldsign.dll by name, calls its
- * exports by ordinal, and shows the signature dialog over a window of its own, as a document
- * program does. A watcher thread reports what the dialog's digital ID list shows, with where
- * each row stands on the screen, so that the test can click on a row as a person would.
+ * exports by ordinal, and shows the signature dialog over a document window of its own, as a
+ * document program does. A watcher thread reports what the dialog's digital ID list shows, with
+ * where each row stands on the screen, so that the test can click on a row as a person would,
+ * and where the keyboard is: the host thread's active window and the control with the focus.
  *
  *   sign_host make-ids          creates Alice.pfx and Bob.pfx, with their certificates, in the
  *                               user's store (passwords "alice secret", "bob secret")
  *   sign_host sign              ZYLDSIGN in sign mode; prints the result, the record's fields,
- *                               the password handed back and whether the host window is enabled
+ *                               the password handed back, what the host's document holds and
+ *                               whether the host window is enabled and active again
+ *   sign_host settings          ZYLDSIGN in settings mode; prints the result
  *   sign_host cycles COUNT      opens and closes the dialog COUNT times in settings mode and
- *                               prints the process's GDI and USER object counts after the first,
- *                               the middle and the last
+ *                               prints the process's GDI and USER object counts after each
  */
 #include <windows.h>
 /* After <windows.h>: */
@@ -31,8 +33,11 @@ typedef int32_t (*CreateFunction)(const wchar_t*, const wchar_t*, const wchar_t*
                                   uint32_t);
 typedef int32_t (*ExportFunction)(const wchar_t*, const wchar_t*, const wchar_t*);
 
-static const wchar_t kDialogTitle[] = L"Acme Writer Digital Signature";
+enum { kIdList = 1017, kPreview = 1020, kDocumentId = 100 };
+
 static HMODULE module;
+static DWORD hostThread;
+static HWND document;
 static volatile LONG watching = 1;
 
 static void PrintUtf8(const char* label, const wchar_t* text) {
@@ -40,6 +45,10 @@ static void PrintUtf8(const char* label, const wchar_t* text) {
     int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL);
     printf("%s=%s\n", label, length > 0 ? utf8 : "");
     fflush(stdout);
+}
+
+static SignFunction SignExport(void) {
+    return (SignFunction)(AnyFunction)GetProcAddress(module, MAKEINTRESOURCEA(1));
 }
 
 static int StoreFolder(wchar_t* folder, size_t count) {
@@ -73,82 +82,178 @@ static int MakeIds(void) {
     return 0;
 }
 
-static HWND FindDialog(void) { return FindWindowW(L"#32770", kDialogTitle); }
-
-/* The list's rows with the screen point at the middle of each, whenever they change. */
-static DWORD WINAPI WatchList(void* unused) {
-    char last[4096] = "";
-    (void)unused;
-    while (watching) {
-        HWND dialog = FindDialog();
-        HWND list = dialog ? GetDlgItem(dialog, 1017) : NULL;
-        DWORD_PTR count = 0;
-        if (list && SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 200, &count)) {
-            char line[4096] = "rows:";
-            for (int row = 0; row < (int)count; ++row) {
-                wchar_t name[256] = L"";
-                LVITEMW item = {0};
-                RECT rect = {LVIR_LABEL, 0, 0, 0};
-                DWORD_PTR ignored;
-                item.pszText = name;
-                item.cchTextMax = 256;
-                SendMessageTimeoutW(list, LVM_GETITEMTEXTW, row, (LPARAM)&item, SMTO_NORMAL, 200,
-                                    &ignored);
-                SendMessageTimeoutW(list, LVM_GETITEMRECT, row, (LPARAM)&rect, SMTO_NORMAL, 200,
-                                    &ignored);
-                MapWindowPoints(list, NULL, (POINT*)&rect, 2);
-                char utf8[512];
-                WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, sizeof utf8, NULL, NULL);
-                snprintf(line + strlen(line), sizeof line - strlen(line), " %s@%ld,%ld", utf8,
-                         (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-            }
-            if (strcmp(line, last) != 0) {
-                strcpy(last, line);
-                puts(line);
-                fflush(stdout);
-            }
-        }
-        Sleep(100);
-    }
-    return 0;
+/* The text of a window of the host thread, asked for without waiting on a busy thread. */
+static void TextOf(HWND hwnd, wchar_t* text, int count) {
+    DWORD_PTR ignored;
+    text[0] = L'\0';
+    if (hwnd)
+        SendMessageTimeoutW(hwnd, WM_GETTEXT, count, (LPARAM)text, SMTO_NORMAL, 200, &ignored);
 }
 
-/* Closes each dialog that opens, as the close box does. */
-static DWORD WINAPI CloseDialogs(void* unused) {
+static BOOL CALLBACK FindSignatureDialog(HWND hwnd, LPARAM found) {
+    wchar_t name[16];
+    GetClassNameW(hwnd, name, 16);
+    if (wcscmp(name, L"#32770") == 0 && GetDlgItem(hwnd, kIdList) != NULL) {
+        *(HWND*)found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+/* The signature dialog, whatever its language: the host thread's dialog with the ID list. */
+static HWND SignatureDialog(void) {
+    HWND found = NULL;
+    EnumThreadWindows(hostThread, FindSignatureDialog, (LPARAM)&found);
+    return found;
+}
+
+/* Prints the line when it differs from the last one printed into this buffer. */
+static void PrintChanged(const char* line, char* last, size_t size) {
+    if (strcmp(line, last) == 0) return;
+    snprintf(last, size, "%s", line);
+    puts(line);
+    fflush(stdout);
+}
+
+/* The list's rows with the screen point at the middle of each. */
+static void ReportRows(char* last, size_t size) {
+    HWND dialog = SignatureDialog();
+    HWND list = dialog ? GetDlgItem(dialog, kIdList) : NULL;
+    DWORD_PTR count = 0;
+    if (!list || !SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 200, &count)) {
+        return;
+    }
+    char line[4096] = "rows:";
+    for (int row = 0; row < (int)count; ++row) {
+        wchar_t name[256] = L"";
+        LVITEMW item = {0};
+        RECT rect = {LVIR_LABEL, 0, 0, 0};
+        DWORD_PTR ignored;
+        item.pszText = name;
+        item.cchTextMax = 256;
+        SendMessageTimeoutW(list, LVM_GETITEMTEXTW, row, (LPARAM)&item, SMTO_NORMAL, 200, &ignored);
+        SendMessageTimeoutW(list, LVM_GETITEMRECT, row, (LPARAM)&rect, SMTO_NORMAL, 200, &ignored);
+        MapWindowPoints(list, NULL, (POINT*)&rect, 2);
+        char utf8[512];
+        WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, sizeof utf8, NULL, NULL);
+        snprintf(line + strlen(line), sizeof line - strlen(line), " %s@%ld,%ld", utf8,
+                 (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    }
+    PrintChanged(line, last, size);
+}
+
+/* The controls of the signature dialog that do not show, by id, and where its preview (control
+ * 1020, a frame) stands on the screen. */
+static void ReportControls(char* last, size_t size) {
+    HWND dialog = SignatureDialog();
+    if (!dialog) return;
+    char line[1024] = "hidden:";
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        if (id > 0 && id < 0xFFFF && !(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) {
+            snprintf(line + strlen(line), sizeof line - strlen(line), " %d", id);
+        }
+    }
+    RECT preview = {0, 0, 0, 0};
+    GetWindowRect(GetDlgItem(dialog, kPreview), &preview);
+    snprintf(line + strlen(line), sizeof line - strlen(line), " preview: %ld,%ld,%ld,%ld",
+             preview.left, preview.top, preview.right, preview.bottom);
+    PrintChanged(line, last, size);
+}
+
+/* The host thread's active window by its caption, and the focus by its class and control id. */
+static void ReportFocus(char* last, size_t size) {
+    GUITHREADINFO info;
+    memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(hostThread, &info)) return;
+    wchar_t caption[256], focusClass[64] = L"none";
+    TextOf(info.hwndActive, caption, 256);
+    if (info.hwndFocus) GetClassNameW(info.hwndFocus, focusClass, 64);
+    char utf8Caption[1024], utf8Class[256], line[1400];
+    WideCharToMultiByte(CP_UTF8, 0, caption, -1, utf8Caption, sizeof utf8Caption, NULL, NULL);
+    WideCharToMultiByte(CP_UTF8, 0, focusClass, -1, utf8Class, sizeof utf8Class, NULL, NULL);
+    snprintf(line, sizeof line, "focus: %s | %s #%d", utf8Caption, utf8Class,
+             info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0);
+    PrintChanged(line, last, size);
+}
+
+static DWORD WINAPI Watch(void* unused) {
+    static char rows[4096] = "", controls[1024] = "", focus[1400] = "";
     (void)unused;
     while (watching) {
-        HWND dialog = FindDialog();
-        if (dialog && IsWindowVisible(dialog)) PostMessageW(dialog, WM_CLOSE, 0, 0);
+        ReportRows(rows, sizeof rows);
+        ReportControls(controls, sizeof controls);
+        ReportFocus(focus, sizeof focus);
         Sleep(50);
     }
     return 0;
 }
 
+/* Closes each signature dialog that opens, as the close box does, once it has painted all it
+ * shows, so that every dialog draws as much as the others. */
+static DWORD WINAPI CloseDialogs(void* unused) {
+    (void)unused;
+    while (watching) {
+        HWND dialog = SignatureDialog();
+        if (dialog && IsWindowVisible(dialog)) {
+            RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            PostMessageW(dialog, WM_CLOSE, 0, 0);
+        }
+        Sleep(50);
+    }
+    return 0;
+}
+
+static LRESULT CALLBACK HostProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    /* As a document program does: the document has the keyboard whenever the window is active. */
+    if (message == WM_SETFOCUS && document) {
+        SetFocus(document);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+/* The host's main window with its document, a multi-line edit, holding the keyboard. */
 static HWND MakeHostWindow(void) {
     WNDCLASSW windowClass = {0};
-    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpfnWndProc = HostProcedure;
     windowClass.hInstance = GetModuleHandleW(NULL);
     windowClass.lpszClassName = L"ZyldTestHost";
     windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
     RegisterClassW(&windowClass);
     HWND host = CreateWindowW(L"ZyldTestHost", L"Acme Writer Document", WS_OVERLAPPEDWINDOW, 0, 0,
                               800, 700, NULL, NULL, windowClass.hInstance, NULL);
+    document =
+        CreateWindowW(L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, 10, 10, 760,
+                      640, host, (HMENU)(INT_PTR)kDocumentId, windowClass.hInstance, NULL);
     ShowWindow(host, SW_SHOW);
     UpdateWindow(host);
     SetForegroundWindow(host);
     SetActiveWindow(host);
+    SetFocus(document);
     return host;
 }
 
-static int Sign(void) {
-    SignFunction sign = (SignFunction)(AnyFunction)GetProcAddress(module, MAKEINTRESOURCEA(1));
+static void PrintHostState(HWND host) {
+    wchar_t text[1024];
+    GetWindowTextW(document, text, 1024);
+    PrintUtf8("document", text);
+    printf("host-enabled=%d\n", IsWindowEnabled(host) ? 1 : 0);
+    printf("host-active=%d\n", GetActiveWindow() == host ? 1 : 0);
+    printf("document-focused=%d\n", GetFocus() == document ? 1 : 0);
+    fflush(stdout);
+}
+
+static int ShowDialog(int32_t mode) {
     struct SignatureSettings record;
     wchar_t out[64];
     HWND host = MakeHostWindow();
     memset(&record, 0, sizeof record);
     wmemset(out, L'x', 64);
-    HANDLE watcher = CreateThread(NULL, 0, WatchList, NULL, 0, NULL);
-    int32_t result = sign(1, 2100, 2970, L"Acme Writer", &record, out, 64);
+    hostThread = GetCurrentThreadId();
+    HANDLE watcher = CreateThread(NULL, 0, Watch, NULL, 0, NULL);
+    int32_t result = SignExport()(mode, 2100, 2970, L"Acme Writer", &record, out, 64);
     watching = 0;
     WaitForSingleObject(watcher, INFINITE);
     printf("result=%d\n", (int)result);
@@ -156,8 +261,9 @@ static int Sign(void) {
     PrintUtf8("reason", record.szReason);
     PrintUtf8("location", record.szLocation);
     PrintUtf8("password", out);
-    printf("host-enabled=%d\n", IsWindowEnabled(host) ? 1 : 0);
-    printf("host-active=%d\n", GetActiveWindow() == host ? 1 : 0);
+    printf("visible=%d\n", (record.dwFlags & SSF_VISIBLE) != 0);
+    printf("position=%.17g,%.17g\n", record.dImageX, record.dImageY);
+    PrintHostState(host);
     return 0;
 }
 
@@ -183,7 +289,7 @@ static BOOL CALLBACK CountWindow(HWND hwnd, LPARAM count) {
     return TRUE;
 }
 
-static void PrintCounts(const char* when) {
+static void PrintCounts(int cycle) {
     HANDLE self = GetCurrentProcess();
     SetLastError(0);
     DWORD gdi = GetGuiResources(self, GR_GDIOBJECTS);
@@ -191,31 +297,29 @@ static void PrintCounts(const char* when) {
     if (GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) {
         unsigned long windows = 0;
         EnumWindows(CountWindow, (LPARAM)&windows);
-        printf("%s gdi-table=%lu windows=%lu\n", when, GdiTableCount(), windows);
+        printf("after %d gdi-table=%lu windows=%lu\n", cycle, GdiTableCount(), windows);
     } else {
-        printf("%s gdi=%lu user=%lu\n", when, gdi, user);
+        printf("after %d gdi=%lu user=%lu\n", cycle, gdi, user);
     }
     fflush(stdout);
 }
 
 static int Cycles(int count) {
-    SignFunction sign = (SignFunction)(AnyFunction)GetProcAddress(module, MAKEINTRESOURCEA(1));
     struct SignatureSettings record;
     MakeHostWindow();
     memset(&record, 0, sizeof record);
     record.dwFlags = SSF_VISIBLE;
+    hostThread = GetCurrentThreadId();
     HANDLE closer = CreateThread(NULL, 0, CloseDialogs, NULL, 0, NULL);
     for (int i = 1; i <= count; ++i) {
-        if (sign(2, 2100, 2970, L"Acme Writer", &record, NULL, 0) != -1) {
+        if (SignExport()(2, 2100, 2970, L"Acme Writer", &record, NULL, 0) != -1) {
             printf("FAIL: cycle %d did not end as cancelled\n", i);
             return 1;
         }
-        if (i == 1) PrintCounts("first");
-        if (i == count / 2) PrintCounts("middle");
+        PrintCounts(i);
     }
     watching = 0;
     WaitForSingleObject(closer, INFINITE);
-    PrintCounts("last");
     return 0;
 }
 
@@ -226,7 +330,8 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     if (wcscmp(argv[1], L"make-ids") == 0) return MakeIds();
-    if (wcscmp(argv[1], L"sign") == 0) return Sign();
+    if (wcscmp(argv[1], L"sign") == 0) return ShowDialog(1);
+    if (wcscmp(argv[1], L"settings") == 0) return ShowDialog(2);
     if (wcscmp(argv[1], L"cycles") == 0 && argc > 2) return Cycles(_wtoi(argv[2]));
     puts("FAIL: unknown command");
     return 1;

@@ -120,7 +120,8 @@ void WriteClassAndStyle(const ControlTemplate& control, std::uint32_t& style, Re
             style |= SS_ICON;
             return out.Ordinal(kStaticClass);
         case ControlKind::BlackFrame:
-            style |= SS_BLACKFRAME;
+            // The frames the dialog paints on take the focus and the arrow keys.
+            style |= SS_BLACKFRAME | WS_TABSTOP;
             return out.Ordinal(kStaticClass);
     }
 }

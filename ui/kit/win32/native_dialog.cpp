@@ -1,6 +1,7 @@
 #include "ui/kit/win32/native_dialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "ui/kit/win32/gdi_canvas.h"
@@ -103,6 +104,33 @@ HICON MakeIcon(const Bitmap& picture) {
 
 RECT ToRect(const Rect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
+// The one subclass of the frames, by which the system tells it from others.
+constexpr UINT_PTR kFrameSubclass = 1;
+
+// An arrow key as the step it asks of a frame: one pixel, ten with Shift.
+std::optional<Point> ArrowStep(WPARAM key) {
+    const int step = ::GetKeyState(VK_SHIFT) < 0 ? 10 : 1;
+    switch (key) {
+        case VK_LEFT:
+            return Point{-step, 0};
+        case VK_RIGHT:
+            return Point{step, 0};
+        case VK_UP:
+            return Point{0, -step};
+        case VK_DOWN:
+            return Point{0, step};
+        default:
+            return std::nullopt;
+    }
+}
+
+void SetTabStop(HWND child, bool on) {
+    const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+    const LONG_PTR wanted =
+        on ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    if (wanted != style) ::SetWindowLongPtrW(child, GWL_STYLE, wanted);
+}
+
 }  // namespace
 
 NativeDialog::NativeDialog(DialogWindow& window, Win32Backend& backend)
@@ -120,10 +148,26 @@ INT_PTR CALLBACK NativeDialog::Procedure(HWND hwnd, UINT message, WPARAM wParam,
     try {
         return self->Dispatch(message, wParam, lParam);
     } catch (...) {
-        if (!self->m_failure) self->m_failure = std::current_exception();
-        self->m_window.EndDialog(kIdCancel);
+        self->Fail();
         return TRUE;
     }
+}
+
+LRESULT CALLBACK NativeDialog::FrameProcedure(HWND frame, UINT message, WPARAM wParam,
+                                              LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<NativeDialog*>(data);
+    if (message == WM_NCDESTROY) ::RemoveWindowSubclass(frame, &FrameProcedure, kFrameSubclass);
+    try {
+        return self->DispatchToFrame(frame, message, wParam, lParam);
+    } catch (...) {
+        self->Fail();
+        return 0;
+    }
+}
+
+void NativeDialog::Fail() {
+    if (!m_failure) m_failure = std::current_exception();
+    m_window.EndDialog(kIdCancel);
 }
 
 void NativeDialog::RethrowFailure() {
@@ -149,6 +193,7 @@ INT_PTR NativeDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         // The dialog's default processing follows the mouse messages.
         case WM_LBUTTONDOWN:
+            FocusFrameAt(lParam);
             OnMouse(MouseAction::ButtonDown, lParam);
             return FALSE;
         case WM_MOUSEMOVE:
@@ -184,6 +229,33 @@ INT_PTR NativeDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+LRESULT NativeDialog::DispatchToFrame(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;
+        case WM_KEYDOWN:
+            if (const std::optional<Point> step = ArrowStep(wParam)) {
+                if (const ControlState* control = StateOf(frame)) {
+                    m_window.UserArrowKey(control->id, step->x, step->y);
+                }
+                return 0;
+            }
+            break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            OnFrameFocus(frame, message == WM_SETFOCUS);
+            break;
+        case WM_PAINT: {
+            const LRESULT painted = ::DefSubclassProc(frame, message, wParam, lParam);
+            if (::GetFocus() == frame) PaintFrameFocus(frame);
+            return painted;
+        }
+        default:
+            break;
+    }
+    return ::DefSubclassProc(frame, message, wParam, lParam);
+}
+
 void NativeDialog::Start(HWND hwnd) {
     RECT units{0, 0, 4, 8};
     ::MapDialogRect(hwnd, &units);
@@ -196,6 +268,12 @@ void NativeDialog::Start(HWND hwnd) {
     for (const auto& control : m_window.Controls()) {
         m_controls.emplace_back(control.get(), child);
         if (child != nullptr) child = ::GetWindow(child, GW_HWNDNEXT);
+    }
+    for (const auto& [state, frame] : m_controls) {
+        if (state->kind == ControlKind::BlackFrame && frame != nullptr) {
+            ::SetWindowSubclass(frame, &FrameProcedure, kFrameSubclass,
+                                reinterpret_cast<DWORD_PTR>(this));
+        }
     }
     m_window.Attach(this);
     for (const auto& control : m_window.Controls()) ShowAll(*control);
@@ -262,6 +340,7 @@ void NativeDialog::Write(const ControlState& control, ControlAspect aspect) {
                     Send(child, BM_SETCHECK, check);
                 }
             }
+            if (control.kind == ControlKind::RadioButton) SetRadioTabStops(control);
             break;
         case ControlAspect::Range:
             if (control.kind == ControlKind::Slider) {
@@ -396,8 +475,30 @@ void NativeDialog::SetEnabled(HWND child, const ControlState& control) {
     if ((::IsWindowEnabled(child) != FALSE) != control.enabled) {
         ::EnableWindow(child, control.enabled ? TRUE : FALSE);
     }
-    if ((::IsWindowVisible(child) != FALSE) != control.visible) {
-        ::ShowWindow(child, control.visible ? SW_SHOWNA : SW_HIDE);
+    // The control's own visibility, not whether it shows on screen: before the dialog is shown
+    // no control does.
+    const bool visible = (::GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (visible != control.visible) ::ShowWindow(child, control.visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void NativeDialog::SetRadioTabStops(const ControlState& radio) {
+    const auto at = std::find_if(m_controls.begin(), m_controls.end(),
+                                 [&](const auto& entry) { return entry.first == &radio; });
+    if (at == m_controls.end()) return;
+    auto first = at;
+    while (first != m_controls.begin() && !first->first->Has(kGroup)) --first;
+    auto end = std::next(at);
+    while (end != m_controls.end() && !end->first->Has(kGroup)) ++end;
+    HWND stop = nullptr;
+    for (auto entry = first; entry != end; ++entry) {
+        if (entry->first->kind != ControlKind::RadioButton) continue;
+        if (stop == nullptr || entry->first->check == kChecked) stop = entry->second;
+        if (entry->first->check == kChecked) break;
+    }
+    for (auto entry = first; entry != end; ++entry) {
+        if (entry->first->kind == ControlKind::RadioButton && entry->second != nullptr) {
+            SetTabStop(entry->second, entry->second == stop);
+        }
     }
 }
 
@@ -426,8 +527,11 @@ void NativeDialog::FocusChanged() {
 void NativeDialog::Redraw(const Rect& area, bool erase, bool now) {
     if (m_hwnd == nullptr) return;
     const RECT rect = ToRect(area);
-    ::RedrawWindow(m_hwnd, &rect, nullptr,
-                   RDW_INVALIDATE | (erase ? RDW_ERASE : 0U) | (now ? RDW_UPDATENOW : 0U));
+    // The controls over the area paint after the dialog, so that what they show (a frame's
+    // focus) stays on top of the dialog's own painting.
+    ::RedrawWindow(
+        m_hwnd, &rect, nullptr,
+        RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0U) | (now ? RDW_UPDATENOW : 0U));
 }
 
 void NativeDialog::PostClose() {
@@ -525,6 +629,46 @@ void NativeDialog::OnScroll(int code, HWND child) {
 
 void NativeDialog::OnMouse(MouseAction action, LPARAM lParam) {
     m_window.UserMouse(action, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+}
+
+void NativeDialog::FocusFrameAt(LPARAM lParam) {
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    for (const auto& [state, frame] : m_controls) {
+        const RECT area = ToRect(state->rect);
+        if (state->kind == ControlKind::BlackFrame && frame != nullptr && state->visible &&
+            state->enabled && ::PtInRect(&area, at) && ::GetFocus() != frame) {
+            Send(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(frame), TRUE);
+        }
+    }
+}
+
+void NativeDialog::OnFrameFocus(HWND frame, bool gained) {
+    const ControlState* control = StateOf(frame);
+    if (control == nullptr) return;
+    if (gained) m_window.UserFocus(control->id);
+    // The dialog paints the frame's inside, then the frame its mark.
+    const RECT area = ToRect(control->rect);
+    ::RedrawWindow(m_hwnd, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+// The focus shows as a dotted line just inside the frame, over the page. It is drawn the same
+// whenever the frame paints, so it needs no erasing of its own.
+void NativeDialog::PaintFrameFocus(HWND frame) {
+    const Owned<HPEN, DeleteGdiObject> pen(::CreatePen(PS_DOT, 1, ::GetSysColor(COLOR_HIGHLIGHT)));
+    if (!pen) return;
+    RECT inner;
+    ::GetClientRect(frame, &inner);
+    ::InflateRect(&inner, -2, -2);
+    HDC dc = ::GetDC(frame);
+    if (dc == nullptr) return;
+    {
+        const SavedDc saved(dc);
+        ::SelectObject(dc, pen.get());
+        ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+        ::SetBkMode(dc, TRANSPARENT);
+        ::Rectangle(dc, inner.left, inner.top, inner.right, inner.bottom);
+    }
+    ::ReleaseDC(frame, dc);
 }
 
 void NativeDialog::OnPaint(HDC dc, const RECT& area) {

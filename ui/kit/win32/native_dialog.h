@@ -24,6 +24,10 @@ public:
 
     // The dialog procedure; its parameter is the NativeDialog.
     static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // What frames the dialog paints on (the preview) add to a static control: they take the
+    // focus, show it, and hand the arrow keys to the kit. Its data is the NativeDialog.
+    static LRESULT CALLBACK FrameProcedure(HWND frame, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR subclass, DWORD_PTR data);
 
     HWND Handle() const { return m_hwnd; }
     // Whether WM_INITDIALOG came, so that the kit's run has begun and must be finished.
@@ -41,6 +45,9 @@ public:
 
 private:
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT DispatchToFrame(HWND frame, UINT message, WPARAM wParam, LPARAM lParam);
+    // Keeps what this class's own work threw for RethrowFailure, and ends the dialog.
+    void Fail();
     void Start(HWND hwnd);
     void ShowAll(const ControlState& control);
     HWND ControlWindow(const ControlState& control) const;
@@ -52,6 +59,10 @@ private:
     void OnScroll(int code, HWND child);
     void OnMouse(MouseAction action, LPARAM lParam);
     void OnPaint(HDC dc, const RECT& area);
+    // A click on a frame gives it the focus, as the mouse passes through it to the dialog.
+    void FocusFrameAt(LPARAM lParam);
+    void OnFrameFocus(HWND frame, bool gained);
+    void PaintFrameFocus(HWND frame);
 
     void SetText(HWND child, const ControlState& control);
     void SetItems(HWND child, const ControlState& control);
@@ -59,6 +70,9 @@ private:
     void SetRows(HWND child, const ControlState& control);
     void SetGeometry(HWND child, const ControlState& control);
     void SetEnabled(HWND child, const ControlState& control);
+    // Tab reaches a group of radio buttons at its checked one, its first when none is; the
+    // arrow keys move within the group.
+    void SetRadioTabStops(const ControlState& radio);
     // The focus rests on the list view's marked row, where the arrow keys then start.
     void MarkRows();
 
