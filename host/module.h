@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/dynamic_library.h"
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
 
@@ -13,9 +14,6 @@ public:
     // Loads ZYLDSIGN_LIBRARY when set, else the module of this program's installation. Throws
     // std::runtime_error with the loader's message when it cannot.
     Module();
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-    ~Module();
 
     // The module's file, its links resolved.
     std::string File() const;
@@ -26,7 +24,7 @@ public:
     decltype(&ZYLDEXPORT) exportCertificate;
 
 private:
-    void* m_handle;
+    platform::LoadedLibrary m_library;
 };
 
 }  // namespace zyld::host

@@ -38,6 +38,19 @@ bool IsFolder(const WString& path) {
     return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Opening with the rights asked for is the access check itself: the file's DACL, its read-only
+// attribute and a read-only volume all refuse.
+bool IsWritableFile(const WString& path) {
+    return win32::OpenRegularFile(path, GENERIC_WRITE).valid();
+}
+
+bool IsWritableFolder(const WString& path) {
+    const Handle folder(::CreateFileW(Wide(path), FILE_ADD_FILE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return folder.valid() && IsFolder(path);
+}
+
 std::optional<std::uint64_t> RegularFileSize(const WString& path) {
     const Handle file = win32::OpenRegularFile(path, FILE_READ_ATTRIBUTES);
     if (!file.valid()) return std::nullopt;
