@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/command_line.h"
+#include "host/host_text.h"
 #include "host/module.h"
 #include "host/output_file.h"
 #include "host/tool_check.h"
@@ -261,7 +262,8 @@ int RunValidate(const Arguments& args) {
     if (!password) return kExitUsage;
     Module module;
     const std::string& file = parsed->positionals[0];
-    const int32_t code = module.validate(Wide(file).c_str(), Wide(*password).c_str());
+    const int32_t code =
+        module.validate(ToHost(Wide(file)).c_str(), ToHost(Wide(*password)).c_str());
     if (code == ZYLDVALIDATE_OPENS) {
         std::cout << "the password opens " << file << "\n";
         return kExitOk;
@@ -289,8 +291,8 @@ int RunExport(const Arguments& args) {
     Module module;
     int32_t code = ZYLDEXPORT_ERROR;
     const bool written = WriteOutput(certFile, kMaxCertificateBytes, [&](const WString& path) {
-        code =
-            module.exportCertificate(path.c_str(), Wide(idFile).c_str(), Wide(*password).c_str());
+        code = module.exportCertificate(ToHost(path).c_str(), ToHost(Wide(idFile)).c_str(),
+                                        ToHost(Wide(*password)).c_str());
         return code == ZYLDEXPORT_WRITTEN;
     });
     if (written) {

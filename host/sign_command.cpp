@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "host/host_text.h"
 #include "host/module.h"
 #include "host/options.h"
 #include "host/settings_file.h"
@@ -76,7 +77,8 @@ int RunSign(const Arguments& args) {
     if (!ParsePage(parsed.Value("--page").value_or("2100x2970"), width, height)) {
         return UsageError("--page is WIDTHxHEIGHT, for example 2100x2970");
     }
-    const std::u16string title = platform::FromUtf8(parsed.Value("--title").value_or("zyldsign"));
+    const HostString title =
+        ToHost(platform::FromUtf8(parsed.Value("--title").value_or("zyldsign")));
 
     const std::string& file = parsed.positionals[0];
     const WString path = platform::AbsolutePath(platform::FromUtf8(file));
@@ -97,7 +99,7 @@ int RunSign(const Arguments& args) {
     ZYLD_WCHAR password[kPasswordBuffer] = {};
     const int32_t result =
         module.sign(mode, width, height, title.c_str(), &record, password, kPasswordBuffer);
-    const std::size_t length = std::char_traits<char16_t>::length(password);
+    const std::size_t length = std::char_traits<ZYLD_WCHAR>::length(password);
     std::memset(password, 0, sizeof password);
 
     std::cout << "result " << result << "\n" << FormatSettings(record);

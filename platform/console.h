@@ -29,8 +29,8 @@ std::optional<std::string> ReadStandardInputLine();
 std::optional<std::string> ReadHiddenLine(std::string_view prompt);
 
 // The columns a terminal gives the character, or -1 for one it cannot show: on POSIX the C
-// library's wcwidth in a UTF-8 locale, whatever the user's; on Windows combining marks take
-// none and East Asian wide and fullwidth characters two.
+// library's wcwidth in a UTF-8 locale, whatever the user's; on Windows, which has no such
+// measure, combining marks take none and East Asian wide and fullwidth characters two.
 int TerminalColumns(char32_t c);
 
 }  // namespace zyld::platform

@@ -17,6 +17,8 @@
 namespace zyld::platform {
 namespace {
 
+using win32::Handle;
+
 bool IsConsole(HANDLE handle) {
     DWORD mode = 0;
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
@@ -139,11 +141,19 @@ constexpr Columns kWide[] = {
     {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 };
 
-// Characters that join the one before them without a column of their own, beyond the marks
-// the system calls nonspacing: zero-width spaces and joiners, the word joiner and its kin,
-// the byte-order mark, and the vowels and finals of composed Hangul.
+// Characters that join the one before them without a column of their own: the combining marks
+// of the scripts' own blocks and of the combining blocks, variation selectors, zero-width
+// spaces and joiners, the byte-order mark, and the vowels and finals of composed Hangul.
 constexpr Columns kZeroWidth[] = {
-    {0x1160, 0x11FF}, {0x200B, 0x200D}, {0x2060, 0x2064}, {0xFEFF, 0xFEFF}};
+    {0x0300, 0x036F},   {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2},
+    {0x05C4, 0x05C5},   {0x05C7, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670},
+    {0x06D6, 0x06DC},   {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED}, {0x0900, 0x0902},
+    {0x093A, 0x093A},   {0x093C, 0x093C}, {0x0941, 0x0948}, {0x094D, 0x094D}, {0x0951, 0x0957},
+    {0x0962, 0x0963},   {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E}, {0x1160, 0x11FF},
+    {0x1AB0, 0x1AFF},   {0x1DC0, 0x1DFF}, {0x200B, 0x200D}, {0x2060, 0x2064}, {0x20D0, 0x20FF},
+    {0x302A, 0x302D},   {0x3099, 0x309A}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF},
+    {0xE0100, 0xE01EF},
+};
 
 template <std::size_t N>
 bool IsIn(const Columns (&ranges)[N], char32_t c) {
@@ -151,13 +161,6 @@ bool IsIn(const Columns (&ranges)[N], char32_t c) {
         if (c >= range.first && c <= range.last) return true;
     }
     return false;
-}
-
-bool IsNonspacing(char32_t c) {
-    if (c > 0xFFFF) return false;
-    const auto unit = static_cast<wchar_t>(c);
-    WORD type = 0;
-    return ::GetStringTypeW(CT_CTYPE3, &unit, 1, &type) && (type & C3_NONSPACING) != 0;
 }
 
 }  // namespace
@@ -226,7 +229,7 @@ int TerminalColumns(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
         return -1;
     }
-    if (IsIn(kZeroWidth, c) || IsNonspacing(c)) return 0;
+    if (IsIn(kZeroWidth, c)) return 0;
     return IsIn(kWide, c) ? 2 : 1;
 }
 
