@@ -32,8 +32,10 @@ bool WriteOutput(const std::string& operand, std::uint64_t maxBytes,
                  const std::function<bool(const WString& path)>& write) {
     if (!IsStandardOutput(operand)) return write(platform::FromUtf8(operand));
     const auto folder = PrepareTempFolder();
-    const auto staged = folder ? TempFile::MakeIn(*folder) : std::nullopt;
-    return staged && write(staged->path()) && CopyToStandardOutput(staged->path(), maxBytes);
+    auto staged = folder ? TempFile::MakeIn(*folder) : std::nullopt;
+    if (!staged) return false;
+    staged->Unmark();
+    return write(staged->path()) && CopyToStandardOutput(staged->path(), maxBytes);
 }
 
 }  // namespace zyld::host

@@ -107,7 +107,9 @@ std::optional<ImportTarget> PlanImport(const WString& storeFolder, const WString
 std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPath,
                                           const WString& password) {
     auto certificate = openSsl.MakeTempFile();
-    if (!certificate || openSsl.ExtractCertificate(certificate->path(), idPath, password) == 0) {
+    if (!certificate) return std::nullopt;
+    certificate->Unmark();
+    if (openSsl.ExtractCertificate(certificate->path(), idPath, password) == 0) {
         return std::nullopt;
     }
     return certificate;

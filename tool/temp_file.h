@@ -28,6 +28,10 @@ public:
 
     const WString& path() const { return m_file.path(); }
 
+    // Readies the file to be replaced by one put in its place whole (a placed output): see
+    // OwnedFile::Unmark. It is still removed when this object goes.
+    void Unmark() { m_file.Unmark(); }
+
 private:
     explicit TempFile(platform::OwnedFile file) : m_file(std::move(file)) {}
     platform::OwnedFile m_file;
