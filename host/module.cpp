@@ -49,9 +49,4 @@ Module::Module() : m_library(LoadModuleLibrary()) {
     exportCertificate = Resolve<decltype(exportCertificate)>(m_library, "ZYLDEXPORT");
 }
 
-std::string Module::File() const {
-    const WString file = m_library.File();
-    return file.empty() ? "unknown" : platform::ToUtf8(file);
-}
-
 }  // namespace zyld::host

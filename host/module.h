@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "platform/dynamic_library.h"
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
@@ -15,8 +13,8 @@ public:
     // std::runtime_error with the loader's message when it cannot.
     Module();
 
-    // The module's file, its links resolved.
-    std::string File() const;
+    // The module's file, its links resolved; empty when the loader cannot tell.
+    WString File() const { return m_library.File(); }
 
     decltype(&ZYLDSIGN) sign;
     decltype(&ZYLDCREATE) create;

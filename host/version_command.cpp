@@ -5,6 +5,7 @@
 #include "host/module.h"
 #include "host/tool_check.h"
 #include "platform/files.h"
+#include "platform/module_version.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/registry.h"
@@ -19,13 +20,6 @@ namespace {
 // A version line is a few dozen bytes; the tool gets five seconds to tell it.
 constexpr std::size_t kMaxVersionBytes = 4096;
 constexpr std::int32_t kVersionTimeLimitMs = 5000;
-
-// The version a module's real file name carries after ".so.", such as 0.1.0.
-std::string VersionOfFile(const std::string& file) {
-    const std::string name = platform::ToUtf8(platform::FileNameOf(platform::FromUtf8(file)));
-    const auto suffix = name.find(".so.");
-    return suffix == std::string::npos ? "unknown" : name.substr(suffix + 4);
-}
 
 // The first line the tool prints for "version", or why there is none.
 std::string ToolVersion(const WString& tool) {
@@ -56,8 +50,9 @@ int RunVersion() {
     std::cout << "zyldsign " << ZYLDSIGN_VERSION_STRING << "\n";
     try {
         const Module module;
-        const std::string file = module.File();
-        std::cout << "module " << VersionOfFile(file) << ": " << file << "\n";
+        const WString file = module.File();
+        std::cout << "module " << platform::ModuleVersion(file).value_or("unknown") << ": "
+                  << (file.empty() ? "unknown" : platform::ToUtf8(file)) << "\n";
     } catch (const std::exception& error) {
         std::cout << "module: cannot be loaded: " << error.what() << "\n";
     }

@@ -61,7 +61,7 @@ expect 0 "help" --help
 expect_output "validate"
 expect 0 "version" --version
 expect_output '^zyldsign [0-9]*\.[0-9]*\.[0-9]*$'
-expect_output '^module .*: Z:\\.*\\zyldsign\.dll$'
+expect_output '^module [0-9]*\.[0-9]*\.[0-9]*: Z:\\.*\\zyldsign\.dll$'
 expect_output '^registry key: HKEY_LOCAL_MACHINE\\Software\\ZYL Technologies\\Ostrafel7$'
 expect_output '^tool: C:\\Host\\Security\\openssl\.exe OpenSSL 3\.'
 expect 2 "unknown command" frobnicate
