@@ -85,7 +85,8 @@ void ShowAtConsole(std::ostream& stream, HANDLE console) {
 }
 
 // A line typed at a console in line mode, which hands it over with its CR LF once Enter is
-// pressed; nothing when its input ended first.
+// pressed; nothing when its input ended first, or the line begins with Ctrl+Z, the console's
+// end of input.
 std::optional<WString> ReadConsoleLine(HANDLE console) {
     WString line;
     wchar_t chunk[256];
@@ -95,6 +96,7 @@ std::optional<WString> ReadConsoleLine(HANDLE console) {
         line += win32::FromWide(chunk, got);
         const std::size_t end = line.find(u'\n');
         if (end == WString::npos) continue;
+        if (line.front() == u'\x1a') return std::nullopt;
         line.erase(end);
         if (!line.empty() && line.back() == u'\r') line.pop_back();
         return line;

@@ -334,7 +334,7 @@ std::optional<std::string> ReadChildOutput(const ChildRequest& request, std::siz
     HANDLE writeEnd = nullptr;
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     if (!::CreatePipe(&readEnd, &writeEnd, &inheritable, 1 << 16)) return std::nullopt;
-    const Handle output(readEnd);
+    Handle output(readEnd);
     Handle childOutput(writeEnd);
     ::SetHandleInformation(output.get(), HANDLE_FLAG_INHERIT, 0);
     Child child;
@@ -349,9 +349,12 @@ std::optional<std::string> ReadChildOutput(const ChildRequest& request, std::siz
            Clock::now() < child.deadline) {
         if (::WaitForSingleObject(child.process.get(), kOutputPollMs) == WAIT_OBJECT_0) break;
     }
+    // A child with more to say than is wanted is told so: its next write fails.
+    if (text.size() >= maxBytes) output.reset();
     WaitForAll(std::span<Child>(&child, 1));
     // Every writer has gone with the child's job: what is left can be taken without waiting.
-    for (std::size_t before = text.size(); text.size() < maxBytes; before = text.size()) {
+    for (std::size_t before = text.size(); output.valid() && text.size() < maxBytes;
+         before = text.size()) {
         if (!TakeAvailable(output.get(), text, maxBytes) || text.size() == before) break;
     }
     return text;

@@ -9,7 +9,7 @@ host="$1"
 tool="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/../../wine/prefix.sh"
 root=$(mktemp -d)
-trap 'zyld_wine_cleanup; rm -rf "$root"' EXIT
+trap 'mountpoint -q "${locked-}" 2>/dev/null && umount "$locked"; zyld_wine_cleanup; rm -rf "$root"' EXIT
 zyld_wine_prefix "$3"
 # Arguments reach Windows programs decoded by the locale's character set.
 export LC_ALL=C.UTF-8
@@ -116,6 +116,16 @@ expect 1 "export into a missing folder" export --password-stdin "$id" 'C:\none\x
 expect_output 'the folder C:\\none does not exist'
 expect 1 "export under a file" export --password-stdin "$id" "$cert"'\x.cer'
 expect_output "is not a folder"
+# A folder that cannot be written: for root, whom Wine lets write anything, a read-only mount.
+locked="$(unix 'C:\locked')"
+mkdir "$locked"
+if mount -t tmpfs -o ro,size=64k tmpfs "$locked" 2>/dev/null; then
+    expect 1 "export into a read-only folder" export --password-stdin "$id" 'C:\locked\x.cer'
+    expect_text 'the folder C:\locked cannot be written by you'
+    umount "$locked"
+else
+    echo "note: cannot make a read-only folder here; that case is left out"
+fi
 expect 0 "create to standard output" create --password-stdin --name Piped -
 openssl pkcs12 -in "$root/out" -nokeys -passin pass:"$password" 2>/dev/null | grep -q "CN = Piped" ||
     fail "the ID on standard output does not open"
