@@ -2,7 +2,9 @@
 
 #include <iostream>
 
-#include "host/password_input.h"
+#include "platform/console.h"
+#include "platform/folders.h"
+#include "store/id_store.h"
 
 namespace zyld::host {
 
@@ -35,17 +37,28 @@ std::optional<ParsedOptions> ParseCommand(const Arguments& args, std::size_t pos
 
 std::optional<std::string> AskPassword(const ParsedOptions& parsed, bool confirm) {
     const bool fromStdin = parsed.Has("--password-stdin");
-    auto password = ReadPassword("Password: ", fromStdin);
+    auto password =
+        fromStdin ? platform::ReadStandardInputLine() : platform::ReadHiddenLine("Password: ");
     if (!password || password->empty()) {
         std::cerr << "zyldsign: no password given"
                   << (fromStdin ? "" : " (no terminal? use --password-stdin)") << "\n";
         return std::nullopt;
     }
-    if (confirm && !fromStdin && ReadPassword("Password again: ", false) != password) {
+    if (confirm && !fromStdin && platform::ReadHiddenLine("Password again: ") != password) {
         std::cerr << "zyldsign: the passwords do not match\n";
         return std::nullopt;
     }
     return password;
+}
+
+std::optional<WString> UserStore() {
+    WString storeFolder;
+    if (PrepareStoreFolder(storeFolder) == 0) {
+        std::cerr << "zyldsign: the user's application-data folder cannot be found ("
+                  << platform::kAppDataFolderHint << ")\n";
+        return std::nullopt;
+    }
+    return storeFolder;
 }
 
 }  // namespace zyld::host

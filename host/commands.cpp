@@ -1,18 +1,18 @@
 #include "host/commands.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <iostream>
 #include <optional>
 
 #include "host/command_line.h"
+#include "host/host_text.h"
 #include "host/module.h"
 #include "host/output_file.h"
 #include "host/tool_check.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/placed_file.h"
 #include "platform/text.h"
+#include "platform/user_account.h"
 #include "store/id_store.h"
 #include "tool/file_limits.h"
 
@@ -142,9 +142,9 @@ void SayHowTheStoreListsIt(const std::string& file) {
               << "or add IDs to the store with 'zyldsign new', which makes both\n";
 }
 
-std::string LoginName() {
-    const passwd* account = ::getpwuid(::getuid());
-    return account != nullptr && account->pw_name != nullptr ? account->pw_name : "";
+bool SomethingStandsAt(const std::string& file) {
+    const WString path = platform::AbsolutePath(Wide(file));
+    return platform::IsFile(path) || platform::IsFolder(path);
 }
 
 std::string CreationFailure(int code) {
@@ -171,7 +171,7 @@ int RunCreate(const Arguments& args) {
     const std::string& file = parsed->positionals[0];
     if (!IsStandardOutput(file)) {
         if (const auto problem = DestinationProblem(file)) return Unwritable(*problem);
-        if (!parsed->Has("--replace") && ::access(file.c_str(), F_OK) == 0) {
+        if (!parsed->Has("--replace") && SomethingStandsAt(file)) {
             std::cerr << "zyldsign: " << file << " exists; give --replace to replace it\n";
             return kExitRefused;
         }
@@ -214,21 +214,17 @@ int RunNew(const Arguments& args) {
     if (!parsed) return exitCode;
     auto subject = ReadSubject(*parsed, kNewHelp, exitCode);
     if (!subject) return exitCode;
-    if (subject->name.empty()) subject->name = Wide(LoginName());
+    if (subject->name.empty()) subject->name = platform::LoginName().value_or(WString());
     if (subject->name.empty())
         return UsageError("give the ID's name with --name", kNewHelp.c_str());
-    WString storeFolder;
-    if (PrepareStoreFolder(storeFolder) == 0) {
-        std::cerr << "zyldsign: the user's application-data folder cannot be found (is HOME "
-                     "set?)\n";
-        return kExitInternal;
-    }
+    const auto storeFolder = UserStore();
+    if (!storeFolder) return kExitInternal;
     if (ToolUnusable()) return kExitInternal;
     const auto password = AskPassword(*parsed, true);
     if (!password) return kExitUsage;
 
     NewDigitalId id;
-    id.storeFolder = storeFolder;
+    id.storeFolder = *storeFolder;
     id.fileBase = subject->name;
     id.name = subject->name;
     id.orgUnit = subject->unit;
@@ -266,7 +262,8 @@ int RunValidate(const Arguments& args) {
     if (!password) return kExitUsage;
     Module module;
     const std::string& file = parsed->positionals[0];
-    const int32_t code = module.validate(Wide(file).c_str(), Wide(*password).c_str());
+    const int32_t code =
+        module.validate(ToHost(Wide(file)).c_str(), ToHost(Wide(*password)).c_str());
     if (code == ZYLDVALIDATE_OPENS) {
         std::cout << "the password opens " << file << "\n";
         return kExitOk;
@@ -294,8 +291,8 @@ int RunExport(const Arguments& args) {
     Module module;
     int32_t code = ZYLDEXPORT_ERROR;
     const bool written = WriteOutput(certFile, kMaxCertificateBytes, [&](const WString& path) {
-        code =
-            module.exportCertificate(path.c_str(), Wide(idFile).c_str(), Wide(*password).c_str());
+        code = module.exportCertificate(ToHost(path).c_str(), ToHost(Wide(idFile)).c_str(),
+                                        ToHost(Wide(*password)).c_str());
         return code == ZYLDEXPORT_WRITTEN;
     });
     if (written) {

@@ -1,6 +1,7 @@
 #include "host/expiry_time.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -33,15 +34,28 @@ std::optional<std::time_t> ParseToolTime(std::string_view text) {
         time.tm_sec > 60 || time.tm_year < 0 || time.tm_year > 9999) {
         return std::nullopt;
     }
-    time.tm_year -= 1900;
-    return ::timegm(&time);
+    // A day past the month's end counts on into the next month, as timegm counts it.
+    namespace chrono = std::chrono;
+    const chrono::sys_days day = chrono::year(time.tm_year) /
+                                 chrono::month(static_cast<unsigned>(time.tm_mon + 1)) /
+                                 chrono::day(static_cast<unsigned>(time.tm_mday));
+    const chrono::sys_seconds moment = day + chrono::hours(time.tm_hour) +
+                                       chrono::minutes(time.tm_min) + chrono::seconds(time.tm_sec);
+    return static_cast<std::time_t>(moment.time_since_epoch().count());
 }
 
 std::string Iso8601(std::time_t time) {
-    std::tm parts{};
-    ::gmtime_r(&time, &parts);
+    using namespace std::chrono;
+    const sys_seconds moment{seconds(time)};
+    const sys_days day = floor<days>(moment);
+    const year_month_day date(day);
+    const hh_mm_ss clock(moment - day);
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ",
+                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
     return text;
 }
 

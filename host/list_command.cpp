@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/command_line.h"
 #include "host/expiry_time.h"
 #include "host/options.h"
 #include "host/terminal_text.h"
@@ -144,12 +145,8 @@ int RunList(const Arguments& args) {
         return kExitUsage;
     }
 
-    WString storeFolder;
-    if (PrepareStoreFolder(storeFolder) == 0) {
-        std::cerr << "zyldsign: the user's application-data folder cannot be found (is HOME "
-                     "set?)\n";
-        return kExitInternal;
-    }
+    const auto storeFolder = UserStore();
+    if (!storeFolder) return kExitInternal;
     try {
         const COpenSsl openSsl;
         // Without a usable tool the IDs are still listed, with empty columns.
@@ -157,12 +154,11 @@ int RunList(const Arguments& args) {
             std::cerr << "zyldsign: " << ToolWorkProblem().value_or("no usable tool")
                       << "; names and expiry cannot be read\n";
         }
-        const std::vector<DigitalIdRow> rows = ListDigitalIds(openSsl, storeFolder);
+        const std::vector<DigitalIdRow> rows = ListDigitalIds(openSsl, *storeFolder);
         if (format == "json") {
             PrintJson(rows);
         } else {
-            UseUtf8CharacterClasses();
-            PrintTable(rows, storeFolder);
+            PrintTable(rows, *storeFolder);
         }
     } catch (const ToolError& failure) {
         std::cerr << "zyldsign: " << ToolWorkProblem().value_or(failure.what()) << "\n";

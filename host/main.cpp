@@ -8,6 +8,8 @@
 #include "host/sign_command.h"
 #include "host/store_commands.h"
 #include "host/version_command.h"
+#include "platform/console.h"
+#include "platform/running_program.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ int main(int argc, char** argv) {
         {"new", RunNew},       {"create", RunCreate}, {"validate", RunValidate},
         {"export", RunExport}, {"list", RunList},     {"sign", RunSign},
         {"import", RunImport}, {"delete", RunDelete}, {"export-id", RunExportId}};
-    const Arguments args(argv + 1, argv + argc);
+    zyld::platform::PrepareStandardStreams();
+    const Arguments args = zyld::platform::ProgramArguments(argc, argv);
     if (args.empty()) {
         std::cerr << kHelp;
         return kExitUsage;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-
+#include "platform/dynamic_library.h"
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
 
@@ -13,12 +12,9 @@ public:
     // Loads ZYLDSIGN_LIBRARY when set, else the module of this program's installation. Throws
     // std::runtime_error with the loader's message when it cannot.
     Module();
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-    ~Module();
 
-    // The module's file, its links resolved.
-    std::string File() const;
+    // The module's file, its links resolved; empty when the loader cannot tell.
+    WString File() const { return m_library.File(); }
 
     decltype(&ZYLDSIGN) sign;
     decltype(&ZYLDCREATE) create;
@@ -26,7 +22,7 @@ public:
     decltype(&ZYLDEXPORT) exportCertificate;
 
 private:
-    void* m_handle;
+    platform::LoadedLibrary m_library;
 };
 
 }  // namespace zyld::host

@@ -14,6 +14,17 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// What is wrong with an option getopt_long refused. Its code tells apart a missing and an
+// unwanted value in glibc but not in the BSD getopt_long of mingw-w64; the option does:
+// optopt holds the code of a known option, and whether it takes a value.
+std::string OptionError(const std::string& given, int code, const std::vector<std::string>& names,
+                        const std::vector<std::string>& valueOptions) {
+    if (code < kFirstOptionCode) return "unknown option " + given;
+    const std::string& name = names[static_cast<std::size_t>(code - kFirstOptionCode)];
+    if (Contains(valueOptions, name)) return given + " needs a value";
+    return given.substr(0, given.find('=')) + " takes no value";
+}
+
 }  // namespace
 
 bool ParsedOptions::Has(const std::string& flag) const { return Contains(switches, flag); }
@@ -56,13 +67,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args,
         const std::string given = argv[optind - 1];
         if (code == 'h') {
             parsed.switches.push_back("--help");
-        } else if (code == ':') {
-            parsed.error = given + " needs a value";
-            return parsed;
-        } else if (code == '?') {
-            const bool takesNoValue = optopt >= kFirstOptionCode;
-            parsed.error = takesNoValue ? given.substr(0, given.find('=')) + " takes no value"
-                                        : "unknown option " + given;
+        } else if (code == ':' || code == '?') {
+            parsed.error = OptionError(given, optopt, names, valueOptions);
             return parsed;
         } else {
             const std::string& name = names[static_cast<std::size_t>(code - kFirstOptionCode)];

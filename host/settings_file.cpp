@@ -1,10 +1,12 @@
 #include "host/settings_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
+#include "host/host_text.h"
 #include "platform/text.h"
 
 namespace zyld::host {
@@ -32,17 +34,17 @@ std::string Trim(const std::string& text) {
 }
 
 bool SetText(ZYLD_WCHAR* field, std::size_t width, const std::string& value) {
-    const std::u16string text = platform::FromUtf8(value);
+    const HostString text = ToHost(platform::FromUtf8(value));
     if (text.size() >= width) return false;
-    std::memset(field, 0, width * sizeof(ZYLD_WCHAR));
-    std::memcpy(field, text.data(), text.size() * sizeof(ZYLD_WCHAR));
+    std::fill_n(field, width, ZYLD_WCHAR{0});
+    std::copy(text.begin(), text.end(), field);
     return true;
 }
 
 std::string GetText(const ZYLD_WCHAR* field, std::size_t width) {
     std::size_t length = 0;
     while (length < width && field[length] != 0) ++length;
-    return platform::ToUtf8(std::u16string_view(field, length));
+    return platform::ToUtf8(FromHost(HostStringView(field, length)));
 }
 
 template <class Number>

@@ -2,13 +2,16 @@
 
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 
+#include "host/host_text.h"
 #include "host/module.h"
 #include "host/options.h"
 #include "host/settings_file.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/placed_file.h"
 #include "platform/text.h"
 
 namespace zyld::host {
@@ -31,6 +34,9 @@ const char* kSignHelp =
 // The module's buffer for the password it hands back; the prompt takes at most 32 characters.
 constexpr std::uint32_t kPasswordBuffer = 64;
 
+// A settings file is a few hundred bytes; comments may make it longer, never this long.
+constexpr std::uint64_t kMaxSettingsFileBytes = 1 << 20;
+
 bool ParseInt(const std::string& text, int32_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
@@ -42,12 +48,11 @@ bool ParsePage(const std::string& text, int32_t& width, int32_t& height) {
            ParseInt(text.substr(x + 1), height);
 }
 
-std::string ReadText(const std::string& file, bool& exists) {
-    std::ifstream in(file, std::ios::binary);
-    exists = static_cast<bool>(in);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+// The settings file's text; empty for a file still to be made, nothing when what stands at the
+// path cannot be read as one.
+std::optional<std::string> ReadSettingsText(const WString& path) {
+    if (!platform::IsFile(path) && !platform::IsFolder(path)) return std::string();
+    return platform::ReadWholeFile(path, kMaxSettingsFileBytes);
 }
 
 int UsageError(const std::string& message) {
@@ -72,14 +77,20 @@ int RunSign(const Arguments& args) {
     if (!ParsePage(parsed.Value("--page").value_or("2100x2970"), width, height)) {
         return UsageError("--page is WIDTHxHEIGHT, for example 2100x2970");
     }
-    const std::u16string title = platform::FromUtf8(parsed.Value("--title").value_or("zyldsign"));
+    const HostString title =
+        ToHost(platform::FromUtf8(parsed.Value("--title").value_or("zyldsign")));
 
     const std::string& file = parsed.positionals[0];
-    bool exists = false;
-    const std::string text = ReadText(file, exists);
+    const WString path = platform::AbsolutePath(platform::FromUtf8(file));
+    const auto text = ReadSettingsText(path);
+    if (!text) {
+        std::cerr << "zyldsign: " << file << " cannot be read as a settings file (it must be a "
+                  << "regular file of at most " << kMaxSettingsFileBytes << " bytes)\n";
+        return kExitUsage;
+    }
     SignatureSettings record;
     std::string error;
-    if (!ParseSettings(exists ? text : std::string(), record, error)) {
+    if (!ParseSettings(*text, record, error)) {
         std::cerr << "zyldsign: " << file << ": " << error << "\n";
         return kExitUsage;
     }
@@ -88,7 +99,7 @@ int RunSign(const Arguments& args) {
     ZYLD_WCHAR password[kPasswordBuffer] = {};
     const int32_t result =
         module.sign(mode, width, height, title.c_str(), &record, password, kPasswordBuffer);
-    const std::size_t length = std::char_traits<char16_t>::length(password);
+    const std::size_t length = std::char_traits<ZYLD_WCHAR>::length(password);
     std::memset(password, 0, sizeof password);
 
     std::cout << "result " << result << "\n" << FormatSettings(record);
@@ -104,9 +115,9 @@ int RunSign(const Arguments& args) {
                      "(is there a display?)\n";
         return kExitRefused;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << FormatSettings(record);
-    if (!out) {
+    // The old settings stay until the new ones are whole on disk.
+    if (platform::PlaceFile(path, FormatSettings(record), platform::FileAccess::UserDefault,
+                            platform::Placement::Replace) != platform::PlaceResult::Placed) {
         std::cerr << "zyldsign: cannot write " << file << "\n";
         return kExitInternal;
     }

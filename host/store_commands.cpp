@@ -40,19 +40,26 @@ const char* kExportIdHelp =
 
 std::string Narrow(const WString& text) { return platform::ToUtf8(text); }
 
-std::optional<WString> UserStore() {
-    WString storeFolder;
-    if (PrepareStoreFolder(storeFolder) == 0) {
-        std::cerr << "zyldsign: the user's application-data folder cannot be found (is HOME "
-                     "set?)\n";
-        return std::nullopt;
-    }
-    return storeFolder;
-}
-
 int ToolUnavailable(const ToolError& failure) {
     std::cerr << "zyldsign: " << ToolWorkProblem().value_or(failure.what()) << "\n";
     return kExitInternal;
+}
+
+// True when the relative path names an entry below the folder it is taken from: no root, and
+// no part that is empty, "." or "..".
+bool StaysInside(WStringView relative) {
+    if (relative.empty() || platform::RootLength(relative) > 0 ||
+        platform::IsAbsolutePath(relative)) {
+        return false;
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= relative.size(); ++i) {
+        if (i < relative.size() && !platform::IsPathSeparator(relative[i])) continue;
+        const WStringView part = relative.substr(start, i - start);
+        if (part.empty() || part == u"." || part == u"..") return false;
+        start = i + 1;
+    }
+    return true;
 }
 
 // The path of a digital ID of the store named by the user; nothing, after saying why, when the
@@ -62,14 +69,7 @@ std::optional<WString> StoreIdPath(const WString& storeFolder, const std::string
     platform::AppendSeparator(prefix);
     WString relative = platform::FromUtf8(argument);
     if (relative.rfind(prefix, 0) == 0) relative.erase(0, prefix.size());
-    bool inside = !relative.empty() && relative.front() != platform::kPathSeparator;
-    for (std::size_t start = 0; inside && start <= relative.size();) {
-        const std::size_t end =
-            std::min(relative.find(platform::kPathSeparator, start), relative.size());
-        const WStringView part = WStringView(relative).substr(start, end - start);
-        inside = !part.empty() && part != u"." && part != u"..";
-        start = end + 1;
-    }
+    const bool inside = StaysInside(relative);
     if (!inside) {
         std::cerr << "zyldsign: " << argument << " is not a file of the store "
                   << Narrow(storeFolder) << "\n";

@@ -1,12 +1,8 @@
 #include "host/terminal_text.h"
 
-#include <langinfo.h>
-
-#include <clocale>
-#include <cstring>
-#include <cwchar>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/text.h"
 
 namespace zyld::host {
@@ -42,10 +38,6 @@ std::vector<char32_t> CodePoints(WStringView text) {
     return points;
 }
 
-bool IsUtf8(const char* locale) {
-    return locale != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
 }  // namespace
 
 bool SteersTerminal(char32_t c) {
@@ -57,7 +49,7 @@ TerminalText ForTerminal(WStringView text) {
     std::vector<char32_t> points = CodePoints(text);
     TerminalText shown;
     for (char32_t& c : points) {
-        int columns = SteersTerminal(c) ? -1 : ::wcwidth(static_cast<wchar_t>(c));
+        int columns = SteersTerminal(c) ? -1 : platform::TerminalColumns(c);
         if (columns < 0) {
             c = kReplacement;
             columns = 1;
@@ -66,12 +58,6 @@ TerminalText ForTerminal(WStringView text) {
     }
     shown.utf8 = platform::ToUtf8(FromCodePoints(points));
     return shown;
-}
-
-void UseUtf8CharacterClasses() {
-    if (IsUtf8(std::setlocale(LC_CTYPE, ""))) return;
-    if (IsUtf8(std::setlocale(LC_CTYPE, "C.UTF-8"))) return;
-    std::setlocale(LC_CTYPE, "C");
 }
 
 }  // namespace zyld::host

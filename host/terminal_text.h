@@ -12,15 +12,11 @@ namespace zyld::host {
 bool SteersTerminal(char32_t c);
 
 // A text as a terminal table shows it: UTF-8 in which every character that steers the
-// terminal or that the C library cannot print is U+FFFD, and the columns it takes, measured
-// with the C library's wcwidth (which needs a UTF-8 LC_CTYPE; see UseUtf8CharacterClasses).
+// terminal or that it cannot show is U+FFFD, and the columns it takes there.
 struct TerminalText {
     std::string utf8;
     int columns = 0;
 };
 TerminalText ForTerminal(WStringView text);
-
-// Makes wcwidth measure UTF-8 text, whatever the user's locale: this program writes UTF-8.
-void UseUtf8CharacterClasses();
 
 }  // namespace zyld::host

@@ -7,7 +7,6 @@
 #include "platform/text.h"
 #include "tool/install_folder.h"
 #include "tool/open_ssl.h"
-#include "tool/workspace_names.h"
 
 namespace zyld::host {
 namespace {
@@ -16,7 +15,7 @@ std::string Narrow(const WString& text) { return platform::ToUtf8(text); }
 
 // The values are read in their order until one names a folder.
 void NoteIgnoredInstallValues() {
-    const WString key = u"Software\\" + WString(kMakerFolderName) + u"\\" + WString(kProductName);
+    const WString key = InstallKeyPath();
     for (const WStringView name : {WStringView(u"ProgramPath32"), WStringView(u"ProgramPath")}) {
         WString value;
         if (!ReadRegistryString(platform::RegistryRoot::LocalMachine, key, name, value,
@@ -39,7 +38,7 @@ std::string NoTempFolder() {
     for (std::size_t i = 0; i < choice.refused.size(); ++i) {
         text += (i == 0 ? " " : ", ") + Narrow(choice.refused[i]);
     }
-    return text + " (it must be a real folder of yours that no one else may enter, mode 0700)";
+    return text + " (it must be " + platform::kPrivateFolderRule + ")";
 }
 
 std::string Refusal(const platform::ProgramDistrust& distrust) {

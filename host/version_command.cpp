@@ -1,72 +1,47 @@
 #include "host/version_command.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "host/module.h"
 #include "host/tool_check.h"
+#include "platform/files.h"
+#include "platform/module_version.h"
+#include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "tool/install_folder.h"
 #include "tool/open_ssl.h"
 #include "zyldsign/version.h"
-
-extern char** environ;
 
 namespace zyld::host {
 namespace {
 
-// The version a module's real file name carries after ".so.", such as 0.1.0.
-std::string VersionOfFile(const std::string& file) {
-    const std::string name = std::filesystem::path(file).filename().string();
-    const auto suffix = name.find(".so.");
-    return suffix == std::string::npos ? "unknown" : name.substr(suffix + 4);
+// A version line is a few dozen bytes; the tool gets five seconds to tell it.
+constexpr std::size_t kMaxVersionBytes = 4096;
+constexpr std::int32_t kVersionTimeLimitMs = 5000;
+
+// The first line the tool prints for "version", or why there is none.
+std::string ToolVersion(const WString& tool) {
+    platform::ChildRequest request;
+    request.argv = {tool, u"version"};
+    request.workFolder = platform::FolderOf(tool);
+    request.timeLimitMs = kVersionTimeLimitMs;
+    const auto output = platform::ReadChildOutput(request, kMaxVersionBytes);
+    if (!output) return "(it cannot be run)";
+    std::string line = output->substr(0, output->find('\n'));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line.empty() ? "(it told no version)" : line;
 }
 
-// The first line the tool prints for "version", or why there is none. The tool gets five
-// seconds, no input and none of our descriptors.
-std::string ToolVersion(const std::string& tool) {
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return "(its version could not be asked)";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = tool;
-    std::string argument = "version";
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, tool.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    std::string output;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (spawned == 0 && output.size() < 4096) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd wait{pipeEnds[0], POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
-        char buffer[512];
-        const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        output.append(buffer, static_cast<std::size_t>(got));
+// Where the host's installation is read from: the file that stands for the registry, or the
+// system's registry key.
+std::string RegistryLine() {
+    if (const auto file = platform::RegistryFile()) {
+        return "registry file: " + platform::ToUtf8(*file) +
+               (platform::RegularFileSize(*file) ? "" : " (missing)");
     }
-    ::close(pipeEnds[0]);
-    if (spawned != 0) return "(it cannot be run)";
-    ::kill(child, SIGKILL);  // harmless once it has ended; ends one that hangs
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    output = output.substr(0, output.find('\n'));
-    return output.empty() ? "(it told no version)" : output;
+    return "registry key: HKEY_LOCAL_MACHINE\\" + platform::ToUtf8(InstallKeyPath());
 }
 
 }  // namespace
@@ -75,20 +50,19 @@ int RunVersion() {
     std::cout << "zyldsign " << ZYLDSIGN_VERSION_STRING << "\n";
     try {
         const Module module;
-        const std::string file = module.File();
-        std::cout << "module " << VersionOfFile(file) << ": " << file << "\n";
+        const WString file = module.File();
+        std::cout << "module " << platform::ModuleVersion(file).value_or("unknown") << ": "
+                  << (file.empty() ? "unknown" : platform::ToUtf8(file)) << "\n";
     } catch (const std::exception& error) {
         std::cout << "module: cannot be loaded: " << error.what() << "\n";
     }
-    const std::string registry = platform::ToUtf8(platform::RegistryFile());
-    std::cout << "registry file: " << registry
-              << (std::filesystem::is_regular_file(registry) ? "" : " (missing)") << "\n";
+    std::cout << RegistryLine() << "\n";
     if (const auto problem = ToolWorkProblem()) {
         std::cout << "tool: " << *problem << "\n";
     } else {
         const COpenSsl openSsl;
-        const std::string tool = platform::ToUtf8(openSsl.GetToolProgram().path);
-        std::cout << "tool: " << tool << " " << ToolVersion(tool) << "\n";
+        const WString& tool = openSsl.GetToolProgram().path;
+        std::cout << "tool: " << platform::ToUtf8(tool) << " " << ToolVersion(tool) << "\n";
     }
     return kExitOk;
 }

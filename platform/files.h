@@ -18,6 +18,12 @@ bool IsFile(const WString& path);
 // True when a folder stands at the path.
 bool IsFolder(const WString& path);
 
+// True when a regular file stands at the path and the user may write it.
+bool IsWritableFile(const WString& path);
+
+// True when a folder stands at the path and the user may make files in it.
+bool IsWritableFolder(const WString& path);
+
 // Who may read a file the module creates: the user alone (keys, passwords, temporary files),
 // or whoever the user's defaults let (certificates meant to be handed out).
 enum class FileAccess { OwnerOnly, UserDefault };

@@ -11,6 +11,9 @@ namespace zyld::platform {
 // usable home. No trailing separator.
 std::optional<WString> AppDataFolder();
 
+// What a person may check when AppDataFolder finds none.
+extern const char* const kAppDataFolderHint;
+
 // Where the user's temporary files may go, and what was refused on the way.
 struct TempFolderChoice {
     // A real folder that only the user can enter; nothing when no such folder exists or can be
@@ -24,6 +27,9 @@ struct TempFolderChoice {
 // The user's temporary folder: the session's private runtime folder where there is a usable
 // one, else a private folder of the user's under the system's temporary folder.
 TempFolderChoice ChooseUserTempFolder();
+
+// What ChooseUserTempFolder asks of a folder, said for a person.
+extern const char* const kPrivateFolderRule;
 
 // The user's home folder, where a file dialog for the user's own files opens; nothing when the
 // user has none.

@@ -35,6 +35,11 @@ public:
     // Removes the file, then gives up the mark.
     void Remove();
 
+    // Gives up the mark but keeps the file, which Remove still removes: for an output that is
+    // put here by renaming, which Windows refuses over a file held open. Until it is removed, a
+    // sweep of abandoned files may take it.
+    void Unmark() { Release(); }
+
 private:
     OwnedFile(WString path, std::intptr_t handle) : m_path(std::move(path)), m_handle(handle) {}
     void Release();

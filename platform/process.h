@@ -42,6 +42,12 @@ struct ChildRequest {
 // process: no signal disposition is changed.
 ChildOutcome RunChild(const ChildRequest& request);
 
+// Runs a child as RunChild does, with an empty standard input, and keeps what it writes to its
+// standard output: at most maxBytes, read until it ends or its time limit passes (it is killed
+// then). Nothing when it could not be started or the request carries input. For a program's
+// report on itself, such as its version.
+std::optional<std::string> ReadChildOutput(const ChildRequest& request, std::size_t maxBytes);
+
 // Runs several children at once and waits for all; outcome i belongs to request i.
 std::vector<ChildOutcome> RunChildren(std::span<const ChildRequest> requests);
 

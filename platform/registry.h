@@ -15,9 +15,10 @@ struct RegistryValue {
     WString text;  // the text of a string type, as stored (not expanded); empty otherwise
 };
 
-// The file that stands for the machine's registry: ZYLDSIGN_REGISTRY when set, else the one
-// the installation put in place.
-WString RegistryFile();
+// The file that stands for the machine's registry where one does: on POSIX ZYLDSIGN_REGISTRY
+// when set, else the one the installation put in place. Nothing on Windows, where the
+// system's own registry is read.
+std::optional<WString> RegistryFile();
 
 // Reads one value of a key; nothing when the key or the value is missing. Key paths use the
 // registry's own backslash whatever the platform's path separator.

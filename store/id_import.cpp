@@ -106,12 +106,12 @@ std::optional<ImportTarget> PlanImport(const WString& storeFolder, const WString
 
 std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPath,
                                           const WString& password) {
-    // Written through the temporary file's own handle: where a file in use cannot be replaced
-    // (Windows), the tool's output could not be moved onto it.
-    const std::optional<std::string> der = openSsl.ExtractCertificateBytes(idPath, password);
-    if (!der) return std::nullopt;
     auto certificate = openSsl.MakeTempFile();
-    if (!certificate || !certificate->Write(*der)) return std::nullopt;
+    if (!certificate) return std::nullopt;
+    certificate->Unmark();
+    if (openSsl.ExtractCertificate(certificate->path(), idPath, password) == 0) {
+        return std::nullopt;
+    }
     return certificate;
 }
 

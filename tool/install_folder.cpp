@@ -5,16 +5,18 @@
 
 namespace zyld {
 
+WString InstallKeyPath() {
+    return u"Software\\" + WString(kMakerFolderName) + u"\\" + WString(kProductName);
+}
+
 bool GetInstallFolder(WString& folder, std::size_t count) {
     return ReadInstallValue(folder, count, u"ProgramPath32") ||
            ReadInstallValue(folder, count, u"ProgramPath");
 }
 
 bool ReadInstallValue(WString& folder, std::size_t count, WStringView valueName) {
-    const WString keyPath =
-        u"Software\\" + WString(kMakerFolderName) + u"\\" + WString(kProductName);
-    if (!ReadRegistryString(platform::RegistryRoot::LocalMachine, keyPath, valueName, folder,
-                            count) ||
+    if (!ReadRegistryString(platform::RegistryRoot::LocalMachine, InstallKeyPath(), valueName,
+                            folder, count) ||
         folder.empty()) {
         return false;
     }

@@ -6,6 +6,9 @@
 
 namespace zyld {
 
+// The key of the host's installation under HKEY_LOCAL_MACHINE.
+WString InstallKeyPath();
+
 // The host's installation folder, ending in a separator: "ProgramPath32", else "ProgramPath" of
 // the host's key. False when neither gives a folder. count limits the text, terminator included.
 bool GetInstallFolder(WString& folder, std::size_t count);

@@ -84,9 +84,6 @@ public:
 
     // 1 when the password opens the digital ID, else 0. Leaves no file behind.
     int CheckPassword(const WString& idPath, const WString& password);
-    // The DER certificate of a digital ID; nothing on any failure. Leaves no file behind.
-    std::optional<std::string> ExtractCertificateBytes(const WString& idPath,
-                                                       const WString& password);
 
     // Converts the first PEM certificate of a text file to DER at the output path: 1 when a DER
     // certificate now stands there, else 0 with the output path untouched.
@@ -106,7 +103,9 @@ private:
     // command line.
     platform::ChildOutcome RunTool(const std::vector<WString>& command, std::int32_t timeLimitMs,
                                    const std::optional<std::string>& input = std::nullopt) const;
-    // The DER certificate of a PEM text file; nothing on any failure.
+    // The DER certificate of a digital ID, or of a PEM text file; nothing on any failure.
+    std::optional<std::string> ExtractCertificateBytes(const WString& idPath,
+                                                       const WString& password);
     std::optional<std::string> PemToDerBytes(const WString& pemPath);
     std::optional<std::string> PemTextToDer(const std::string& content);
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 
 #include "platform/owned_file.h"
 #include "platform/wide_string.h"
@@ -28,8 +27,10 @@ public:
     ~TempFile() { m_file.Remove(); }
 
     const WString& path() const { return m_file.path(); }
-    // Replaces the file's content; true when every byte reached it.
-    bool Write(std::string_view bytes) { return m_file.Write(bytes); }
+
+    // Readies the file to be replaced by one put in its place whole (a placed output): see
+    // OwnedFile::Unmark. It is still removed when this object goes.
+    void Unmark() { m_file.Unmark(); }
 
 private:
     explicit TempFile(platform::OwnedFile file) : m_file(std::move(file)) {}

@@ -12,6 +12,12 @@ std::optional<std::string> GetEnvironmentVariable(const char* name) {
     return std::string(value);
 }
 
+std::optional<WString> GetEnvironmentPath(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return FromNarrow(value);
+}
+
 bool SetEnvironmentVariable(const char* name, const WString& value) {
     const std::string narrow = ToNarrow(value);
     const char* current = std::getenv(name);

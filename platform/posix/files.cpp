@@ -42,6 +42,19 @@ bool IsFolder(const WString& path) {
     return ::stat(posix::NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// access() asks with the real user's rights, as the user's own programs would meet them, and
+// says no on a file system mounted read-only.
+bool IsWritableFile(const WString& path) {
+    struct stat info {};
+    const std::string native = posix::NativePath(path);
+    return ::stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(native.c_str(), W_OK) == 0;
+}
+
+bool IsWritableFolder(const WString& path) {
+    return IsFolder(path) && ::access(posix::NativePath(path).c_str(), W_OK | X_OK) == 0;
+}
+
 std::optional<std::uint64_t> RegularFileSize(const WString& path) {
     struct stat info {};
     if (!OpenRegular(path, info).valid()) return std::nullopt;

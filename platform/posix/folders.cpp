@@ -45,6 +45,10 @@ std::string StripTrailingSlashes(std::string path) {
 
 }  // namespace
 
+const char* const kAppDataFolderHint = "is HOME set?";
+const char* const kPrivateFolderRule =
+    "a real folder of yours that no one else may enter, mode 0700";
+
 std::optional<WString> AppDataFolder() {
     std::string folder;
     if (auto dataHome = AbsoluteVariable("XDG_DATA_HOME")) {

@@ -100,13 +100,19 @@ bool ResetSignals(posix_spawnattr_t& attributes) {
                0;
 }
 
-bool RedirectStreams(posix_spawn_file_actions_t& actions, int inputReadFd,
+// Standard input from the descriptor, else empty; standard output to the descriptor, else
+// discarded.
+bool RedirectStreams(posix_spawn_file_actions_t& actions, int inputReadFd, int outputWriteFd,
                      const std::string& workFolder) {
     const bool input =
         inputReadFd >= 0
             ? posix_spawn_file_actions_adddup2(&actions, inputReadFd, 0) == 0
             : posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0;
-    return input && posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0) == 0 &&
+    const bool output =
+        outputWriteFd >= 0
+            ? posix_spawn_file_actions_adddup2(&actions, outputWriteFd, 1) == 0
+            : posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0) == 0;
+    return input && output &&
            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0) == 0 &&
            posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str()) == 0 &&
            posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
@@ -128,7 +134,7 @@ void DisableCoreDumps(pid_t pid) {
     ::prlimit(pid, RLIMIT_CORE, &none, nullptr);
 }
 
-bool Spawn(const ChildRequest& request, Child& child) {
+bool Spawn(const ChildRequest& request, Child& child, int outputWriteFd = -1) {
     // A relative program would be found from the child's working folder.
     if (request.argv.empty() || request.argv.front().empty() ||
         request.argv.front().front() != kPathSeparator) {
@@ -147,7 +153,7 @@ bool Spawn(const ChildRequest& request, Child& child) {
     pid_t pid = -1;
     int rc = EINVAL;
     if (ResetSignals(setup.attributes) &&
-        RedirectStreams(setup.actions, inputPipe[0], ToNarrow(request.workFolder))) {
+        RedirectStreams(setup.actions, inputPipe[0], outputWriteFd, ToNarrow(request.workFolder))) {
         rc = ::posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
     }
     CloseFd(inputPipe[0]);
@@ -251,7 +257,44 @@ void WaitForAll(std::vector<Child>& children) {
     }
 }
 
+// Reads what the child writes until it closes its output, maxBytes have come, or its time
+// limit passes.
+std::string ReadOutput(int outputFd, const Child& child, std::size_t maxBytes) {
+    std::string output;
+    char chunk[4096];
+    while (output.size() < maxBytes) {
+        pollfd wait{outputFd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, MillisecondsUntil(child.deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        const ssize_t got =
+            ::read(outputFd, chunk, std::min(sizeof chunk, maxBytes - output.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        output.append(chunk, static_cast<std::size_t>(got));
+    }
+    return output;
+}
+
 }  // namespace
+
+std::optional<std::string> ReadChildOutput(const ChildRequest& request, std::size_t maxBytes) {
+    if (request.input) return std::nullopt;
+    int outputPipe[2] = {-1, -1};
+    if (::pipe2(outputPipe, O_CLOEXEC) != 0) return std::nullopt;
+    std::vector<Child> children(1);
+    const bool started = Spawn(request, children.front(), outputPipe[1]);
+    CloseFd(outputPipe[1]);
+    if (!started) {
+        CloseFd(outputPipe[0]);
+        return std::nullopt;
+    }
+    std::string output = ReadOutput(outputPipe[0], children.front(), maxBytes);
+    CloseFd(outputPipe[0]);
+    WaitForAll(children);
+    if (!children.front().outcome) Kill(children.front());
+    return output;
+}
 
 std::vector<ChildOutcome> RunChildren(std::span<const ChildRequest> requests) {
     SigpipeBlock sigpipeBlock;

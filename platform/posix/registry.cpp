@@ -19,15 +19,17 @@ WString RootName(RegistryRoot root) {
     return root == RegistryRoot::LocalMachine ? u"HKEY_LOCAL_MACHINE" : u"HKEY_CURRENT_USER";
 }
 
-}  // namespace
-
-WString RegistryFile() {
+WString ExportFile() {
     return FromNarrow(GetEnvironmentVariable("ZYLDSIGN_REGISTRY").value_or(kDefaultRegistryFile));
 }
 
+}  // namespace
+
+std::optional<WString> RegistryFile() { return ExportFile(); }
+
 std::optional<RegistryValue> ReadRegistryValue(RegistryRoot root, WStringView keyPath,
                                                WStringView valueName) {
-    const auto bytes = ReadWholeFile(RegistryFile(), kMaxRegistryFileBytes);
+    const auto bytes = ReadWholeFile(ExportFile(), kMaxRegistryFileBytes);
     if (!bytes) return std::nullopt;
     const WString fullKey = RootName(root) + u"\\" + WString(keyPath);
     return posix::FindExportedValue(posix::DecodeExportFile(*bytes), fullKey, valueName);

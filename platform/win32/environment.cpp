@@ -8,14 +8,20 @@
 
 namespace zyld::platform {
 
-std::optional<std::string> GetEnvironmentVariable(const char* name) {
+std::optional<WString> GetEnvironmentPath(const char* name) {
     const WString wideName = FromUtf8(name);
     const DWORD size = ::GetEnvironmentVariableW(win32::Wide(wideName), nullptr, 0);
     if (size == 0) return std::nullopt;
     std::wstring value(size, L'\0');
     const DWORD length = ::GetEnvironmentVariableW(win32::Wide(wideName), value.data(), size);
     if (length >= size) return std::nullopt;
-    return ToUtf8(win32::FromWide(value.data(), length));
+    return win32::FromWide(value.data(), length);
+}
+
+std::optional<std::string> GetEnvironmentVariable(const char* name) {
+    const auto value = GetEnvironmentPath(name);
+    if (!value) return std::nullopt;
+    return ToUtf8(*value);
 }
 
 // Through the run-time library, so that its copy of the environment and the system's (which

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/owned_names.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/win32/file_handles.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/security.h"
@@ -14,6 +16,8 @@ namespace {
 
 using win32::Handle;
 using win32::Wide;
+
+constexpr int kProbeAttempts = 8;
 
 std::optional<DWORD> Attributes(const WString& path) {
     const DWORD attributes = ::GetFileAttributesW(Wide(path));
@@ -36,6 +40,31 @@ bool IsFile(const WString& path) {
 bool IsFolder(const WString& path) {
     const auto attributes = Attributes(path);
     return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Opening with the rights asked for is the access check itself: the file's DACL, its read-only
+// attribute and a read-only volume all refuse.
+bool IsWritableFile(const WString& path) {
+    return win32::OpenRegularFile(path, GENERIC_WRITE).valid();
+}
+
+// A file made in the folder and deleted again as its handle closes (by the system, however the
+// process ends): the one test that every refusal answers, a read-only volume and a share as
+// much as the folder's DACL, where asking for the right to add files is not checked by every
+// file system.
+bool IsWritableFolder(const WString& path) {
+    if (!IsFolder(path)) return false;
+    WString base = path;
+    AppendSeparator(base);
+    for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
+        const WString probe = base + FromUtf8(RandomOwnedName("ZYQ"));
+        const Handle file(::CreateFileW(Wide(probe), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                        nullptr));
+        if (file.valid()) return true;
+        if (::GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    return false;
 }
 
 std::optional<std::uint64_t> RegularFileSize(const WString& path) {

@@ -44,6 +44,11 @@ std::optional<WString> SystemTempFolder() {
 
 }  // namespace
 
+const char* const kAppDataFolderHint = "the shell names no roaming application-data folder";
+const char* const kPrivateFolderRule =
+    "a real folder of yours, no junction or link, into which no one else may put files or "
+    "from which no one else may take them";
+
 std::optional<WString> AppDataFolder() {
     return win32::KnownFolder(FOLDERID_RoamingAppData, KF_FLAG_CREATE);
 }

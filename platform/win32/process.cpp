@@ -131,8 +131,8 @@ private:
 };
 
 // Starts the child suspended, puts it into its job and only then lets it run, so that nothing it
-// starts can escape the job.
-bool Spawn(const ChildRequest& request, Child& child) {
+// starts can escape the job. Its standard output is the handle given (inheritable), else NUL.
+bool Spawn(const ChildRequest& request, Child& child, HANDLE standardOutput = nullptr) {
     if (request.argv.empty()) return false;
     if (!std::all_of(request.argv.begin(), request.argv.end(), SurvivesAnsiConversion)) {
         return false;
@@ -147,8 +147,11 @@ bool Spawn(const ChildRequest& request, Child& child) {
         return false;
     }
     const HANDLE standardInput = request.input ? childInput.get() : nullDevice.get();
+    if (standardOutput == nullptr) standardOutput = nullDevice.get();
     std::vector<HANDLE> inherited{nullDevice.get()};
-    if (standardInput != nullDevice.get()) inherited.push_back(standardInput);
+    for (const HANDLE handle : {standardInput, standardOutput}) {
+        if (handle != nullDevice.get()) inherited.push_back(handle);
+    }
     const InheritedHandles handleList(inherited);
     child.job = CreateKillOnCloseJob();
     if (handleList.get() == nullptr || !child.job.valid()) return false;
@@ -157,7 +160,7 @@ bool Spawn(const ChildRequest& request, Child& child) {
     startup.StartupInfo.cb = sizeof startup;
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     startup.StartupInfo.hStdInput = standardInput;
-    startup.StartupInfo.hStdOutput = nullDevice.get();
+    startup.StartupInfo.hStdOutput = standardOutput;
     startup.StartupInfo.hStdError = nullDevice.get();
     startup.lpAttributeList = handleList.get();
     PROCESS_INFORMATION info{};
@@ -305,7 +308,57 @@ void RunBatch(std::span<const ChildRequest> requests, std::span<Child> children)
     WaitForAll(children);
 }
 
+// Takes what the pipe holds now, up to the room left; false once every writer has gone.
+bool TakeAvailable(HANDLE pipe, std::string& output, std::size_t maxBytes) {
+    DWORD available = 0;
+    if (!::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
+    const auto room = static_cast<DWORD>(std::min<std::size_t>(maxBytes - output.size(), 1 << 16));
+    const DWORD wanted = std::min(available, room);
+    if (wanted == 0) return true;
+    std::string chunk(wanted, '\0');
+    DWORD got = 0;
+    if (!::ReadFile(pipe, chunk.data(), wanted, &got, nullptr)) return false;
+    output.append(chunk.data(), got);
+    return true;
+}
+
+// Polls the pipe rather than blocking on it, so that the child's time limit holds even while
+// it writes nothing.
+constexpr DWORD kOutputPollMs = 5;
+
 }  // namespace
+
+std::optional<std::string> ReadChildOutput(const ChildRequest& request, std::size_t maxBytes) {
+    if (request.input) return std::nullopt;
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    if (!::CreatePipe(&readEnd, &writeEnd, &inheritable, 1 << 16)) return std::nullopt;
+    Handle output(readEnd);
+    Handle childOutput(writeEnd);
+    ::SetHandleInformation(output.get(), HANDLE_FLAG_INHERIT, 0);
+    Child child;
+    const bool started = Spawn(request, child, childOutput.get());
+    childOutput.reset();
+    if (!started) {
+        StopFeeding(child);
+        return std::nullopt;
+    }
+    std::string text;
+    while (text.size() < maxBytes && TakeAvailable(output.get(), text, maxBytes) &&
+           Clock::now() < child.deadline) {
+        if (::WaitForSingleObject(child.process.get(), kOutputPollMs) == WAIT_OBJECT_0) break;
+    }
+    // A child with more to say than is wanted is told so: its next write fails.
+    if (text.size() >= maxBytes) output.reset();
+    WaitForAll(std::span<Child>(&child, 1));
+    // Every writer has gone with the child's job: what is left can be taken without waiting.
+    for (std::size_t before = text.size(); output.valid() && text.size() < maxBytes;
+         before = text.size()) {
+        if (!TakeAvailable(output.get(), text, maxBytes) || text.size() == before) break;
+    }
+    return text;
+}
 
 std::vector<ChildOutcome> RunChildren(std::span<const ChildRequest> requests) {
     std::vector<Child> children(requests.size());

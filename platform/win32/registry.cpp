@@ -59,6 +59,8 @@ WString TextOf(const std::vector<BYTE>& data, DWORD size) {
 
 }  // namespace
 
+std::optional<WString> RegistryFile() { return std::nullopt; }
+
 std::optional<RegistryValue> ReadRegistryValue(RegistryRoot root, WStringView keyPath,
                                                WStringView valueName) {
     const Key key(root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "host/host_text.h"
+
 namespace zyld::host {
 namespace {
 
@@ -25,7 +27,7 @@ TEST(SettingsFile, RoundTripsEveryField) {
     EXPECT_EQ(record.dwFlags, 0x82000001u);
     EXPECT_EQ(record.nImageSize, 55);
     EXPECT_EQ(record.dImageY, 72.125);
-    EXPECT_EQ(std::u16string(record.szLocation), u"Москва");
+    EXPECT_EQ(FromHost(record.szLocation), u"Москва");
     EXPECT_EQ(FormatSettings(record), text.substr(text.find('\n') + 1));
 }
 
@@ -35,8 +37,8 @@ TEST(SettingsFile, MissingKeysLeaveFieldsEmpty) {
     std::string error;
     ASSERT_TRUE(ParseSettings("reason = x\n\n", record, error));
     EXPECT_EQ(record.dwFlags, 0u);
-    EXPECT_EQ(record.szDigitalID[0], u'\0');
-    EXPECT_EQ(std::u16string(record.szReason), u"x");
+    EXPECT_EQ(record.szDigitalID[0], ZYLD_WCHAR{0});
+    EXPECT_EQ(FromHost(record.szReason), u"x");
 }
 
 TEST(SettingsFile, RefusesWhatItCannotTake) {

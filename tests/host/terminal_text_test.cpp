@@ -11,10 +11,7 @@ struct ShownCase {
     int columns;
 };
 
-class Terminal : public testing::TestWithParam<ShownCase> {
-protected:
-    static void SetUpTestSuite() { UseUtf8CharacterClasses(); }
-};
+class Terminal : public testing::TestWithParam<ShownCase> {};
 
 TEST_P(Terminal, ShowsWhatCannotSteerItAndMeasuresIt) {
     const TerminalText shown = ForTerminal(GetParam().text);

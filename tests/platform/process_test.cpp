@@ -110,6 +110,19 @@ TEST_F(RunChildTest, ARunPastItsLimitIsKilledAndReaped) {
     EXPECT_FALSE(HasUnreapedChildren());
 }
 
+TEST_F(RunChildTest, KeepsWhatAChildWritesWithinItsLimits) {
+    const auto version = ReadChildOutput(Fake({"version"}), 4096);
+    ASSERT_TRUE(version.has_value());
+    EXPECT_EQ(version->rfind("OpenSSL ", 0), 0u) << *version;
+    EXPECT_EQ(ReadChildOutput(Fake({"version"}), 7), "OpenSSL");
+    sandbox.SetEnv("ZYLD_FAKE_HANG", "version");
+    EXPECT_EQ(ReadChildOutput(Fake({"version"}, 300), 4096), "");
+    EXPECT_FALSE(HasUnreapedChildren());
+    ChildRequest missing = Fake({"version"});
+    missing.argv[0] = W((sandbox.root() / "no-such-program").string());
+    EXPECT_EQ(ReadChildOutput(missing, 4096), std::nullopt);
+}
+
 TEST_F(RunChildTest, AProgramThatCannotStartIsReported) {
     ChildRequest missing = Fake({"version"});
     missing.argv[0] = W((sandbox.root() / "no-such-program").string());

@@ -109,6 +109,24 @@ TEST_F(RunChildTest, AChildPastItsLimitIsEndedWithEverythingItStarted) {
     EXPECT_EQ(count, 2);  // the tool and the child it started
 }
 
+TEST_F(RunChildTest, KeepsWhatAChildWritesWithinItsLimits) {
+    const auto version = ReadChildOutput(Fake({u"version"}), 4096);
+    ASSERT_TRUE(version.has_value());
+    EXPECT_EQ(version->rfind("OpenSSL ", 0), 0u) << *version;
+    EXPECT_EQ(ReadChildOutput(Fake({u"version"}), 7), "OpenSSL");
+    const fs::path pids = sandbox.root() / "pids";
+    sandbox.SetEnv("ZYLD_FAKE_PIDS", pids.string());
+    sandbox.SetEnv("ZYLD_FAKE_SPAWN", "version");
+    EXPECT_EQ(ReadChildOutput(Fake({u"version"}, 1000), 4096), "");
+    std::ifstream ids(pids);
+    int count = 0;
+    for (DWORD id = 0; ids >> id; ++count) EXPECT_TRUE(HasEnded(id)) << id;
+    EXPECT_EQ(count, 2);  // the tool and the child it started, both past the limit
+    ChildRequest missing = Fake({u"version"});
+    missing.argv[0] = W((sandbox.root() / "missing.exe").string());
+    EXPECT_EQ(ReadChildOutput(missing, 4096), std::nullopt);
+}
+
 TEST_F(RunChildTest, TellsAFailingChildFromASucceedingOne) {
     sandbox.SetEnv("ZYLD_FAKE_FAIL", "fail");
     sandbox.SetEnv("ZYLD_FAKE_KILLED", "killed");
