@@ -147,9 +147,11 @@ auto SelectExportControls(const SelectExportFaces& f) {
     namespace ids = export_dialog;
     return std::to_array<ControlTemplate>({
         Static(ControlKind::GroupBox, f.group),
+        // The two buttons stand next to each other in the order, the hints under them after both,
+        // so that the arrow keys go from one button straight to the other.
         WithText(ids::kCertificate, ControlKind::RadioButton, kTab | kit::kGroup, f.certificate),
-        Static(ControlKind::Text, f.certificateHint),
         WithText(ids::kDigitalId, ControlKind::RadioButton, kTab, f.digitalId),
+        Static(ControlKind::Text, f.certificateHint),
         Static(ControlKind::Text, f.digitalIdHint),
         // The group mark ends the radio buttons' group.
         OkButton(f.ok, kTab | kit::kGroup),

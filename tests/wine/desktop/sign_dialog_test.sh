@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # zyldsign.dll's signature dialog under Wine, driven with xdotool as a person would: a C host
 # calls ZYLDSIGN by ordinal in sign mode over a store of two digital IDs made by the real
-# openssl.exe. The user creates a third with New, clicks the second row, types reason and
-# location (clicking into the host's document on the way), places the image with the mouse and
-# the arrow keys, presses OK, and answers the password prompt wrongly and then rightly. The keys go wherever the system put the keyboard, as a person's do; the host reports
-# where that is at every step, and the test follows it. At the end the host shows the record,
-# the password handed back, its own document and whether its window is enabled and active
-# again. Last, 20 dialogs open and close, and the process's GDI and USER objects are counted.
+# openssl.exe. The user creates a third with New, clicks the second row, exports its
+# certificate (the arrow keys choosing the kind), types reason and location (clicking into the
+# host's document on the way), places the image with the mouse and the arrow keys, presses OK,
+# and answers the password prompt wrongly and then rightly. The keys go wherever the system put
+# the keyboard, as a person's do; the host reports where that is at every step, and the test
+# follows it. At the end the host shows the record, the password handed back, its own document
+# and whether its window is enabled and active again. Last, 20 dialogs open and close, and the process's GDI and USER objects are counted.
 #
 # Usage (inside run.sh): sign_dialog_test.sh BIN_FOLDER OPENSSL_EXE STAMP_BMP SCREENSHOT_FOLDER
 set -uo pipefail
@@ -110,6 +111,26 @@ case "$name" in
 esac
 xdotool mousemove --sync "${point%,*}" "${point#*,}" click 1
 focus_in "Acme Writer Digital Signature" "SysListView32 #1017"
+
+# Export its certificate: the arrow keys move between the two kinds, checking each; then the
+# system's save dialog.
+keys alt+e
+[ -n "$(window "Export")" ] || fail "Export did not ask what to export"
+focus_in "Export" "Button #1025"
+keys Down
+focus_in "Export" "Button #1026"
+keys Up
+focus_in "Export" "Button #1025"
+shot export-type
+keys Return
+[ -n "$(window "Export a Copy of Your Certificate")" ] || fail "no save dialog for the certificate"
+sleep 0.5
+type_text "$("$WINE" winepath -w "$work/exported.cer" 2>/dev/null)"
+shot export-save
+keys Return
+for _ in $(seq 1 100); do [ -s "$work/exported.cer" ] && break; sleep 0.1; done
+cmp -s "$work/exported.cer" "$store/Certs/$name.cer" || fail "the exported certificate is not $name's"
+focus_in "Acme Writer Digital Signature" "Button #1006"
 keys alt+r Home shift+End
 type_text "Tested under Wine"
 keys alt+l
