@@ -7,7 +7,8 @@
 # and answers the password prompt wrongly and then rightly. The keys go wherever the system put
 # the keyboard, as a person's do; the host reports where that is at every step, and the test
 # follows it. At the end the host shows the record, the password handed back, its own document
-# and whether its window is enabled and active again. Last, 20 dialogs open and close, and the process's GDI and USER objects are counted.
+# and whether its window is enabled and active again. Last, 20 dialogs open and close, and the
+# process's GDI and USER objects are counted.
 #
 # Usage (inside run.sh): sign_dialog_test.sh BIN_FOLDER OPENSSL_EXE STAMP_BMP SCREENSHOT_FOLDER
 set -uo pipefail
