@@ -122,8 +122,15 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> bare(comparisons.size());
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < comparisons.size(); ++i) {
-            module[i].push_back(Seconds(comparisons[i].module));
-            bare[i].push_back(Seconds(comparisons[i].bare));
+            // Which of the two goes first alternates, so that neither always finds the caches
+            // as the other left them.
+            if (round % 2 == 0) {
+                module[i].push_back(Seconds(comparisons[i].module));
+                bare[i].push_back(Seconds(comparisons[i].bare));
+            } else {
+                bare[i].push_back(Seconds(comparisons[i].bare));
+                module[i].push_back(Seconds(comparisons[i].module));
+            }
         }
     }
     std::printf("%-14s %12s %12s %8s   (medians of %d rounds, every case in every round)\n",
