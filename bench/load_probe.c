@@ -74,8 +74,11 @@ static int Bare(char* tool, char* work, char* id) {
 static int Validate(const char* module, const char* id) {
     void* handle = dlopen(module, RTLD_NOW | RTLD_LOCAL);
     if (handle == NULL) return 0;
-    int32_t (*validate)(const ZYLD_WCHAR*, const ZYLD_WCHAR*) =
-        (int32_t(*)(const ZYLD_WCHAR*, const ZYLD_WCHAR*))dlsym(handle, "ZYLDVALIDATE");
+    /* dlsym hands back an object pointer; POSIX guarantees it converts to a function pointer,
+     * ISO C does not, so the bytes are copied. */
+    int32_t (*validate)(const ZYLD_WCHAR*, const ZYLD_WCHAR*) = NULL;
+    void* symbol = dlsym(handle, "ZYLDVALIDATE");
+    memcpy(&validate, &symbol, sizeof validate);
     ZYLD_WCHAR wideId[4096] = {0}, widePassword[64] = {0};
     for (size_t i = 0; id[i] != '\0' && i + 1 < 4096; ++i) wideId[i] = (ZYLD_WCHAR)id[i];
     for (size_t i = 0; kPassword[i] != '\0'; ++i) widePassword[i] = (ZYLD_WCHAR)kPassword[i];

@@ -14,10 +14,13 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
 harnesses=(decode_name_value details_text bitmap_header registry_export)
+# The readers and what they link: the drawing asks the dialog backend first, and the backend's
+# defaults open files through the platform.
 sources=("$root/store/name_value.cpp" "$root/store/details_text.cpp" "$root/platform/text.cpp"
          "$root/platform/posix/native_text.cpp" "$root/ui/kit/bitmap_header.cpp"
-         "$root/ui/kit/bitmap.cpp" "$root/ui/sign/bitmap_file.cpp"
-         "$root/platform/posix/registry_export.cpp")
+         "$root/ui/kit/bitmap.cpp" "$root/ui/kit/backend.cpp" "$root/ui/sign/bitmap_file.cpp"
+         "$root/platform/paths.cpp" "$root/platform/posix/environment.cpp"
+         "$root/platform/posix/shell_open.cpp" "$root/platform/posix/registry_export.cpp")
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
        -fno-sanitize-recover=undefined -I "$root" -I "$root/platform/posix")
 

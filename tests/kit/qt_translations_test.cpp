@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Language{"ru", QString::fromUtf8("&Да"), QString::fromUtf8("&Нет"),
                              QString::fromUtf8("Отмена")},
                     Language{"en", "&Yes", "&No", "Cancel"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace zyld::kit::test

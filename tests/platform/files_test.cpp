@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return link.string();
                  },
                  "linked"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace zyld::platform

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"AFileToKeep", AFile, Placement::KeepExisting, PlaceResult::Exists, false, kOld},
         PlaceCase{"ALinkedFileToKeep", ALinkToAFile, Placement::KeepExisting, PlaceResult::Exists,
                   true, kOld}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Placing, ADeviceIsLeftAlone) {
     EXPECT_EQ(PlaceFile(u"/dev/null", kNew, FileAccess::OwnerOnly, Placement::Replace),

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                    std::string((1 << 20) + 1, 'x'));
                                    return folder / "large";
                                }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FileCopy, CopiesAWholeFileOverTheDestination) {
     Sandbox sandbox;

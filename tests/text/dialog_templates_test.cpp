@@ -96,7 +96,9 @@ TEST_P(Translation, TranslatesEveryTextAndKeepsTheKeysApart) {
         EXPECT_EQ(ours.empty(), theirs.empty());
         // Short words such as "OK", and words that other languages write alike.
         const bool sameEverywhere = theirs.size() <= 3 || theirs == u"Name" || theirs == u"&ASCII:";
-        if (!sameEverywhere) EXPECT_NE(ours, theirs);
+        if (!sameEverywhere) {
+            EXPECT_NE(ours, theirs);
+        }
         const std::vector<WChar> own = Mnemonics(ours);
         EXPECT_EQ(own.size(), Mnemonics(theirs).size());
         keys.insert(keys.end(), own.begin(), own.end());

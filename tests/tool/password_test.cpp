@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // 341 characters of three bytes each: 1023 bytes.
                     LimitCase{"Characters341Of3Bytes", WString(341, u'署'), true, false},
                     LimitCase{"LoneSurrogate", WString(1, char16_t(0xD800)), false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class PasswordTool : public testing::Test {
 protected:

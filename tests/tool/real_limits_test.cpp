@@ -206,7 +206,7 @@ std::vector<InterruptionCase> EveryStepEverySignal() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, HostInterrupted, testing::ValuesIn(EveryStepEverySignal()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 // Of eight creations of one file that keep what stands there, exactly one makes it; the others
 // are told that it exists, and it opens with the winner's password.

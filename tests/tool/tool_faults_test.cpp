@@ -197,7 +197,9 @@ TEST_F(ToolRuns, PasswordsTravelOnlyOnStandardInput) {
         }
         EXPECT_TRUE(runs[i].extraFds.empty()) << runs[i].subcommand;
         EXPECT_EQ(runs[i].cwd, sandbox.TempFolder().string()) << runs[i].subcommand;
-        if (runs[i].coreLimit) EXPECT_EQ(*runs[i].coreLimit, 0u) << runs[i].subcommand;
+        if (runs[i].coreLimit) {
+            EXPECT_EQ(*runs[i].coreLimit, 0u) << runs[i].subcommand;
+        }
     }
 }
 
