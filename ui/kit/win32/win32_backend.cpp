@@ -35,15 +35,24 @@ UINT IconFlags(MessageIcon icon) {
     return 0;
 }
 
-// Lets the window paint and settle: every message waiting now is handled.
-void HandleWaitingMessages(HWND hwnd) {
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!::IsDialogMessageW(hwnd, &message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
+// Lets the window paint and settle: messages are handled until none has come for a while.
+// The controls' first showing takes more messages than wait at any one moment: a picture taken
+// after those alone shows every text still grey.
+void SettleWindow(HWND hwnd) {
+    constexpr DWORD kQuietMs = 150;
+    constexpr DWORD kLongestMs = 3000;
+    const ULONGLONG giveUp = ::GetTickCount64() + kLongestMs;
+    do {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (!::IsDialogMessageW(hwnd, &message)) {
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
         }
-    }
+    } while (::MsgWaitForMultipleObjects(0, nullptr, FALSE, kQuietMs, QS_ALLINPUT) !=
+                 WAIT_TIMEOUT &&
+             ::GetTickCount64() < giveUp);
 }
 
 std::optional<Bitmap> Capture(HWND hwnd, Size size) {
@@ -106,7 +115,7 @@ std::optional<Bitmap> Win32Backend::Render(DialogWindow& window) {
     }
     ::ShowWindow(hwnd, SW_SHOWNORMAL);
     ::UpdateWindow(hwnd);
-    HandleWaitingMessages(hwnd);
+    SettleWindow(hwnd);
     std::optional<Bitmap> picture = Capture(hwnd, window.ClientSize());
     window.EndDialog(kIdCancel);
     ::DestroyWindow(hwnd);
