@@ -27,7 +27,18 @@ fail() {
     done
     exit 1
 }
-window() { timeout 30 xdotool search --sync --name "^$1\$" 2>/dev/null | head -n 1; }
+# The window captioned $1, once it has the keyboard: on a busy machine a window is shown some
+# time before the keys typed go to it.
+window() {
+    local id
+    id="$(timeout 30 xdotool search --sync --name "^$1\$" 2>/dev/null | head -n 1)"
+    [ -n "$id" ] || return 0
+    for _ in $(seq 1 150); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] && break
+        sleep 0.2
+    done
+    echo "$id"
+}
 keys() { xdotool key --delay 60 "$@"; }
 type_text() { xdotool type --delay 40 "$1"; }
 # Waits for the program started last to end; its exit code.
