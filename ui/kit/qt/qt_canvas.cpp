@@ -57,25 +57,10 @@ void QtCanvas::DrawBitmap(Point at, const Bitmap& source) {
 }
 
 QtPaintContext::QtPaintContext(QPainter& painter, const DialogWindow& window, const Rect& area)
-    : m_painter(painter), m_window(window), m_area(area) {}
+    : SurfacePaintContext(window, area, window.ClientSize()), m_painter(painter) {}
 
-Canvas& QtPaintContext::Window() {
-    const Size size = m_window.ClientSize();
-    return Surface(0, {0, 0, size.width, size.height});
-}
-
-Canvas& QtPaintContext::Control(int id) {
-    const ControlState* control = m_window.Find(id);
-    if (control == nullptr) return Surface(id, {});
-    const int border = control->Has(kBorder) ? 1 : 0;
-    return Surface(
-        id, control->ClientRect().Offset(control->rect.left + border, control->rect.top + border));
-}
-
-Canvas& QtPaintContext::Surface(int key, const Rect& rect) {
-    auto& canvas = m_surfaces[key];
-    if (!canvas) canvas = std::make_unique<QtCanvas>(m_painter, rect);
-    return *canvas;
+std::unique_ptr<Canvas> QtPaintContext::MakeSurface(int, const Rect& clip) {
+    return std::make_unique<QtCanvas>(m_painter, clip);
 }
 
 }  // namespace zyld::kit::qt

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPainter>
-#include <map>
 #include <memory>
 
 #include "ui/kit/canvas.h"
@@ -32,21 +31,15 @@ private:
     Point m_position;
 };
 
-class QtPaintContext : public PaintContext {
+// What a widget's paint handler draws on: the widget's painter while it paints.
+class QtPaintContext : public SurfacePaintContext {
 public:
     QtPaintContext(QPainter& painter, const DialogWindow& window, const Rect& area);
 
-    Rect Area() const override { return m_area; }
-    Canvas& Window() override;
-    Canvas& Control(int id) override;
-
 private:
-    Canvas& Surface(int key, const Rect& rect);
+    std::unique_ptr<Canvas> MakeSurface(int id, const Rect& clip) override;
 
     QPainter& m_painter;
-    const DialogWindow& m_window;
-    Rect m_area;
-    std::map<int, std::unique_ptr<QtCanvas>> m_surfaces;
 };
 
 }  // namespace zyld::kit::qt

@@ -1,7 +1,6 @@
 #include "ui/kit/scripted/scripted_window.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <utility>
 
@@ -53,32 +52,20 @@ private:
     std::vector<DrawCall>& m_calls;
 };
 
-class RecordingPaint : public PaintContext {
+class RecordingPaint : public SurfacePaintContext {
 public:
     RecordingPaint(Bitmap& screen, DialogWindow& window, PaintRecord& record)
-        : m_screen(screen), m_window(window), m_record(record) {}
-
-    Rect Area() const override { return m_record.area; }
-    Canvas& Window() override { return Surface(0, {0, 0, m_screen.Width(), m_screen.Height()}); }
-    Canvas& Control(int id) override {
-        const ControlState* control = m_window.Find(id);
-        if (control == nullptr) return Surface(id, {});
-        const int border = control->Has(kBorder) ? 1 : 0;
-        return Surface(id, control->ClientRect().Offset(control->rect.left + border,
-                                                        control->rect.top + border));
-    }
+        : SurfacePaintContext(window, record.area, {screen.Width(), screen.Height()}),
+          m_screen(screen),
+          m_record(record) {}
 
 private:
-    Canvas& Surface(int id, const Rect& clip) {
-        auto& canvas = m_surfaces[id];
-        if (!canvas) canvas = std::make_unique<RecordingCanvas>(m_screen, clip, id, m_record.calls);
-        return *canvas;
+    std::unique_ptr<Canvas> MakeSurface(int id, const Rect& clip) override {
+        return std::make_unique<RecordingCanvas>(m_screen, clip, id, m_record.calls);
     }
 
     Bitmap& m_screen;
-    DialogWindow& m_window;
     PaintRecord& m_record;
-    std::map<int, std::unique_ptr<RecordingCanvas>> m_surfaces;
 };
 
 // What the dialog paints of itself before its handler: the background, and black frames.

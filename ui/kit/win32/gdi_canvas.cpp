@@ -61,25 +61,10 @@ void GdiCanvas::DrawBitmap(Point at, const Bitmap& source) {
 }
 
 GdiPaintContext::GdiPaintContext(HDC dc, const DialogWindow& window, const Rect& area)
-    : m_dc(dc), m_window(window), m_area(area) {}
+    : SurfacePaintContext(window, area, window.ClientSize()), m_dc(dc) {}
 
-Canvas& GdiPaintContext::Window() {
-    const Size size = m_window.ClientSize();
-    return Surface(0, {0, 0, size.width, size.height});
-}
-
-Canvas& GdiPaintContext::Control(int id) {
-    const ControlState* control = m_window.Find(id);
-    if (control == nullptr) return Surface(id, {});
-    const int border = control->Has(kBorder) ? 1 : 0;
-    return Surface(
-        id, control->ClientRect().Offset(control->rect.left + border, control->rect.top + border));
-}
-
-Canvas& GdiPaintContext::Surface(int key, const Rect& rect) {
-    auto& canvas = m_surfaces[key];
-    if (!canvas) canvas = std::make_unique<GdiCanvas>(m_dc, rect);
-    return *canvas;
+std::unique_ptr<Canvas> GdiPaintContext::MakeSurface(int, const Rect& clip) {
+    return std::make_unique<GdiCanvas>(m_dc, clip);
 }
 
 }  // namespace zyld::kit::win32

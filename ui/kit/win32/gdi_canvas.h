@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 
 #include "ui/kit/canvas.h"
@@ -37,21 +36,14 @@ private:
 };
 
 // What a running dialog's paint handler draws on: the dialog's device context while it paints.
-class GdiPaintContext : public PaintContext {
+class GdiPaintContext : public SurfacePaintContext {
 public:
     GdiPaintContext(HDC dc, const DialogWindow& window, const Rect& area);
 
-    Rect Area() const override { return m_area; }
-    Canvas& Window() override;
-    Canvas& Control(int id) override;
-
 private:
-    Canvas& Surface(int key, const Rect& rect);
+    std::unique_ptr<Canvas> MakeSurface(int id, const Rect& clip) override;
 
     HDC m_dc;
-    const DialogWindow& m_window;
-    Rect m_area;
-    std::map<int, std::unique_ptr<GdiCanvas>> m_surfaces;
 };
 
 }  // namespace zyld::kit::win32
