@@ -55,9 +55,9 @@ void BareRuns(const fs::path& store, int count, const fs::path& out) {
                                   u"-noout",
                                   u"-inform",
                                   u"DER"};
-        const zyld::platform::ChildRequest request{argv, W(store.string()), 30000, std::nullopt};
-        if (zyld::platform::RunChild(request) != zyld::platform::ChildOutcome::Succeeded)
-            std::abort();
+        const zyld::platform::ChildRequest request{argv, W(store.string()), 30000, std::nullopt,
+                                                   zyld::platform::SystemChildEnvironment()};
+        if (!zyld::platform::IsSuccess(zyld::platform::RunChild(request))) std::abort();
     }
 }
 
@@ -72,9 +72,10 @@ int main(int argc, char** argv) {
     fs::create_directories(scratch);
     const fs::path id = scratch / "id.pfx";
     const fs::path cert = scratch / "id.cer";
-    if (openSsl.CreateSelfSignedID(W(id.string()), u"bench password", u"Bench Holder", u"US", u"",
-                                   u"", u"", false, 0) != 0 ||
-        openSsl.ExtractCertificate(W(cert.string()), W(id.string()), u"bench password") != 1) {
+    if (openSsl.CreateSelfSignedID(W(id.string()), zyld::test::Secret(u"bench password"),
+                                   u"Bench Holder", u"US", u"", u"", u"", false, 0) != 0 ||
+        openSsl.ExtractCertificate(W(cert.string()), W(id.string()),
+                                   zyld::test::Secret(u"bench password")) != 1) {
         std::fprintf(stderr, "listing_bench: could not make the digital ID\n");
         return 1;
     }

@@ -35,7 +35,7 @@ std::optional<ParsedOptions> ParseCommand(const Arguments& args, std::size_t pos
     return parsed;
 }
 
-std::optional<std::string> AskPassword(const ParsedOptions& parsed, bool confirm) {
+std::optional<platform::SecretBytes> AskPassword(const ParsedOptions& parsed, bool confirm) {
     const bool fromStdin = parsed.Has("--password-stdin");
     auto password =
         fromStdin ? platform::ReadStandardInputLine() : platform::ReadHiddenLine("Password: ");

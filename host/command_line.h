@@ -7,6 +7,7 @@
 
 #include "host/commands.h"
 #include "host/options.h"
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 
 namespace zyld::host {
@@ -23,8 +24,8 @@ std::optional<ParsedOptions> ParseCommand(const Arguments& args, std::size_t pos
                                           const std::vector<std::string>& extraSwitches = {});
 
 // The password: from the first line of standard input with --password-stdin, else asked for at
-// the terminal (twice when confirm). Nothing, after saying why, when none was given.
-std::optional<std::string> AskPassword(const ParsedOptions& parsed, bool confirm);
+// the terminal (twice when confirm), as UTF-8. Nothing, after saying why, when none was given.
+std::optional<platform::SecretBytes> AskPassword(const ParsedOptions& parsed, bool confirm);
 
 // The user's store folder, made if missing; nothing, after saying why, when the user has no
 // application-data folder.

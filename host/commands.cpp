@@ -4,17 +4,17 @@
 #include <optional>
 
 #include "host/command_line.h"
-#include "host/host_text.h"
-#include "host/module.h"
 #include "host/output_file.h"
 #include "host/tool_check.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/placed_file.h"
+#include "platform/secret.h"
 #include "platform/text.h"
 #include "platform/user_account.h"
 #include "store/id_store.h"
 #include "tool/file_limits.h"
+#include "zyldsign/exports.h"
 
 namespace zyld::host {
 namespace {
@@ -59,9 +59,15 @@ const std::vector<std::string> kSubjectOptions{"--name",  "--country",  "--org",
 
 std::u16string Wide(const std::string& text) { return platform::FromUtf8(text); }
 
-int ModuleFailure(int32_t code) {
-    std::cerr << "zyldsign: the module reported an unexpected error (" << code << ")\n";
-    return kExitInternal;
+platform::SecretText Wide(const platform::SecretBytes& password) {
+    return platform::FromUtf8Secret(password.view());
+}
+
+// Says how the tool failed, when it did: a failure of the tool is no refusal of the work.
+bool ToolRunFailed(const COpenSsl& openSsl, const std::string& what) {
+    const auto failure = ToolRunFailure(openSsl);
+    if (failure) std::cerr << "zyldsign: " << what << ": " << *failure << "\n";
+    return failure.has_value();
 }
 
 // Says why the tool cannot work here; true when it cannot.
@@ -185,10 +191,11 @@ int RunCreate(const Arguments& args) {
     const bool replace = parsed->Has("--replace") || IsStandardOutput(file);
     COpenSsl openSsl;
     int code = kUnexpected;
+    const platform::SecretText secret = Wide(*password);
     const bool written = WriteOutput(file, kMaxIdFileBytes, [&](const WString& path) {
         code = openSsl.CreateSelfSignedID(
-            platform::AbsolutePath(path), Wide(*password), subject->name, subject->country,
-            subject->org, subject->unit, subject->email, subject->strongKey, subject->usage & 7U,
+            platform::AbsolutePath(path), secret, subject->name, subject->country, subject->org,
+            subject->unit, subject->email, subject->strongKey, subject->usage & 7U,
             replace ? platform::Placement::Replace : platform::Placement::KeepExisting);
         return code == kCreated;
     });
@@ -199,6 +206,9 @@ int RunCreate(const Arguments& args) {
         return kExitOk;
     }
     if (code == kCreated) return StandardOutputFailed();
+    if (ToolRunFailed(openSsl, "the digital ID could not be created at " + file)) {
+        return kExitInternal;
+    }
     if (code == kDestinationExists) {
         std::cerr << "zyldsign: " << file << " exists; give --replace to replace it\n";
     } else {
@@ -248,6 +258,10 @@ int RunNew(const Arguments& args) {
         case NewIdOutcome::Status::NotCreated:
             break;
     }
+    if (ToolRunFailed(openSsl,
+                      "the digital ID could not be created; the store is left as it was")) {
+        return kExitInternal;
+    }
     std::cerr << "zyldsign: the digital ID could not be created: "
               << CreationFailure(outcome.failureCode) << "; the store is left as it was\n";
     return kExitRefused;
@@ -260,20 +274,18 @@ int RunValidate(const Arguments& args) {
     if (ToolUnusable()) return kExitInternal;
     const auto password = AskPassword(*parsed, false);
     if (!password) return kExitUsage;
-    Module module;
     const std::string& file = parsed->positionals[0];
-    const int32_t code =
-        module.validate(ToHost(Wide(file)).c_str(), ToHost(Wide(*password)).c_str());
-    if (code == ZYLDVALIDATE_OPENS) {
+    COpenSsl openSsl;
+    if (openSsl.CheckPassword(platform::AbsolutePath(Wide(file)), Wide(*password)) != 0) {
         std::cout << "the password opens " << file << "\n";
         return kExitOk;
     }
-    if (code == ZYLDVALIDATE_REFUSED) {
-        std::cerr << "zyldsign: the password does not open " << file
-                  << " (or it is no readable digital ID)\n";
-        return kExitRefused;
+    if (ToolRunFailed(openSsl, "the password of " + file + " could not be checked")) {
+        return kExitInternal;
     }
-    return ModuleFailure(code);
+    std::cerr << "zyldsign: the password does not open " << file
+              << " (or it is no readable digital ID)\n";
+    return kExitRefused;
 }
 
 int RunExport(const Arguments& args) {
@@ -288,24 +300,23 @@ int RunExport(const Arguments& args) {
     if (ToolUnusable()) return kExitInternal;
     const auto password = AskPassword(*parsed, false);
     if (!password) return kExitUsage;
-    Module module;
-    int32_t code = ZYLDEXPORT_ERROR;
+    COpenSsl openSsl;
+    const platform::SecretText secret = Wide(*password);
+    bool extracted = false;
     const bool written = WriteOutput(certFile, kMaxCertificateBytes, [&](const WString& path) {
-        code = module.exportCertificate(ToHost(path).c_str(), ToHost(Wide(idFile)).c_str(),
-                                        ToHost(Wide(*password)).c_str());
-        return code == ZYLDEXPORT_WRITTEN;
+        extracted = openSsl.ExtractCertificate(platform::AbsolutePath(path),
+                                               platform::AbsolutePath(Wide(idFile)), secret) != 0;
+        return extracted;
     });
     if (written) {
         if (!IsStandardOutput(certFile)) std::cout << "certificate written to " << certFile << "\n";
         return kExitOk;
     }
-    if (code == ZYLDEXPORT_WRITTEN) return StandardOutputFailed();
-    if (code == ZYLDEXPORT_NOT_WRITTEN) {
-        std::cerr << "zyldsign: no certificate written: wrong password, or " << idFile
-                  << " is no readable digital ID\n";
-        return kExitRefused;
-    }
-    return ModuleFailure(code);
+    if (extracted) return StandardOutputFailed();
+    if (ToolRunFailed(openSsl, "no certificate written")) return kExitInternal;
+    std::cerr << "zyldsign: no certificate written: wrong password, or " << idFile
+              << " is no readable digital ID\n";
+    return kExitRefused;
 }
 
 }  // namespace zyld::host

@@ -31,7 +31,8 @@ const char* kHelp =
     "terminal, or read from standard input with --password-stdin; never from the command line.\n"
     "An output file given as - is standard output.\n"
     "Exit codes: 0 done, 1 refused (wrong password, creation failed, a file in the way),\n"
-    "2 usage error, 3 module not loadable or unexpected error.\n";
+    "2 usage error, 3 module not loadable, a tool that crashed or ran out of time, or\n"
+    "unexpected error.\n";
 
 }  // namespace
 

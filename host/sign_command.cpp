@@ -1,7 +1,6 @@
 #include "host/sign_command.h"
 
 #include <charconv>
-#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -12,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/placed_file.h"
+#include "platform/secret.h"
 #include "platform/text.h"
 
 namespace zyld::host {
@@ -100,7 +100,7 @@ int RunSign(const Arguments& args) {
     const int32_t result =
         module.sign(mode, width, height, title.c_str(), &record, password, kPasswordBuffer);
     const std::size_t length = std::char_traits<ZYLD_WCHAR>::length(password);
-    std::memset(password, 0, sizeof password);
+    platform::WipeMemory(password, sizeof password);
 
     std::cout << "result " << result << "\n" << FormatSettings(record);
     if (result == 0 && mode == 1) {

@@ -8,6 +8,7 @@
 #include "host/output_file.h"
 #include "host/tool_check.h"
 #include "platform/paths.h"
+#include "platform/secret.h"
 #include "platform/text.h"
 #include "store/id_store.h"
 #include "tool/file_limits.h"
@@ -107,8 +108,13 @@ int Import(const ParsedOptions& parsed, const WString& storeFolder) {
     const auto password = AskPassword(parsed, false);
     if (!password) return kExitUsage;
     COpenSsl openSsl;
-    const auto certificate = ReadIdCertificate(openSsl, source, platform::FromUtf8(*password));
+    const auto certificate =
+        ReadIdCertificate(openSsl, source, platform::FromUtf8Secret(password->view()));
     if (!certificate) {
+        if (const auto failure = ToolRunFailure(openSsl)) {
+            std::cerr << "zyldsign: " << file << " was not imported: " << *failure << "\n";
+            return kExitInternal;
+        }
         std::cerr << "zyldsign: the password does not open " << file
                   << " (or it is no readable digital ID)\n";
         return kExitRefused;

@@ -6,7 +6,6 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "tool/install_folder.h"
-#include "tool/open_ssl.h"
 
 namespace zyld::host {
 namespace {
@@ -57,6 +56,26 @@ std::string Refusal(const platform::ProgramDistrust& distrust) {
 }
 
 }  // namespace
+
+std::optional<std::string> ToolRunFailure(const COpenSsl& openSsl) {
+    const auto& run = openSsl.GetLastRun();
+    if (!run) return std::nullopt;
+    switch (run->end) {
+        case platform::ChildEnd::Killed:
+            return "the certificate tool crashed or was killed (" +
+                   platform::DescribeKill(run->code) + ")";
+        case platform::ChildEnd::TimedOut:
+            return "the certificate tool ran out of time and was stopped";
+        case platform::ChildEnd::OutputTooLarge:
+            return "the certificate tool wrote more than it may and was stopped";
+        case platform::ChildEnd::NotStarted:
+            return "the certificate tool could not be started";
+        case platform::ChildEnd::Exited:
+        case platform::ChildEnd::EndedUnseen:
+            break;
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> ToolWorkProblem() {
     NoteIgnoredInstallValues();

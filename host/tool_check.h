@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "tool/open_ssl.h"
+
 namespace zyld::host {
 
 // Why the certificate tool cannot do the module's work here, said for a person: no private
@@ -11,5 +13,10 @@ namespace zyld::host {
 // A registered installation folder that is ignored, being no absolute path, is noted on
 // standard error either way.
 std::optional<std::string> ToolWorkProblem();
+
+// How the tool failed in the driver's last operation, said for a person: it was killed (a crash,
+// or someone ended it), ran out of time, wrote too much or could not be started. Nothing when
+// every run ended by itself: a refusal, such as a wrong password, is the operation's to tell.
+std::optional<std::string> ToolRunFailure(const COpenSsl& openSsl);
 
 }  // namespace zyld::host

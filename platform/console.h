@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/secret.h"
+
 namespace zyld::platform {
 
 // The standard streams and the user's terminal, as a command-line program meets them. Text is
@@ -21,12 +23,14 @@ bool WriteStandardOutput(std::string_view bytes);
 
 // The first line of standard input without its line end (LF or CR LF), reading nothing beyond
 // it; nothing when the input ends before any character of a line, or cannot be read. The bytes
-// of a pipe or file are taken as UTF-8; a Windows console gives the line as typed.
-std::optional<std::string> ReadStandardInputLine();
+// of a pipe or file are taken as UTF-8; a Windows console gives the line as typed. Wiped when
+// it goes: it may be a password.
+std::optional<SecretBytes> ReadStandardInputLine();
 
 // Shows the prompt at the user's terminal (on POSIX /dev/tty, on Windows the console) and reads
 // one line typed there with echo off; nothing when there is no terminal or its input ended.
-std::optional<std::string> ReadHiddenLine(std::string_view prompt);
+// Wiped when it goes.
+std::optional<SecretBytes> ReadHiddenLine(std::string_view prompt);
 
 // The columns a terminal gives the character, or -1 for one it cannot show: on POSIX the C
 // library's wcwidth in a UTF-8 locale, whatever the user's; on Windows, which has no such

@@ -105,7 +105,7 @@ std::optional<ImportTarget> PlanImport(const WString& storeFolder, const WString
 }
 
 std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPath,
-                                          const WString& password) {
+                                          const platform::SecretText& password) {
     auto certificate = openSsl.MakeTempFile();
     if (!certificate) return std::nullopt;
     certificate->Unmark();

@@ -29,7 +29,7 @@ std::optional<ImportTarget> PlanImport(const WString& storeFolder, const WString
 // file that is removed when it goes. Nothing when the password does not open the file, the
 // file is no digital ID, or no temporary file can be had.
 std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPath,
-                                          const WString& password);
+                                          const platform::SecretText& password);
 
 // Puts a copy of the digital ID file and its certificate into the store, the certificate
 // folder made when missing. Both copies are built beside their places and moved in only when

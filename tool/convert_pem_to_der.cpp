@@ -14,6 +14,7 @@ constexpr std::string_view kCertificateHeader = "-----BEGIN CERTIFICATE-----";
 }  // namespace
 
 std::optional<std::string> COpenSsl::PemToDerBytes(const WString& pemPath) {
+    m_lastRun.reset();
     const auto content = platform::ReadWholeFile(pemPath, kMaxToolTextBytes);
     if (!content) return std::nullopt;
     return PemTextToDer(*content);
@@ -30,7 +31,7 @@ std::optional<std::string> COpenSsl::PemTextToDer(const std::string& content) {
     const auto der = MakeTempFile();
     if (!der) return std::nullopt;
     const auto command = ToolCommand({u"asn1parse", u"-inform", u"PEM", u"-out", der->path()});
-    if (!platform::IsSuccess(RunTool(command, kToolRunLimitMs, std::string(text)))) {
+    if (!platform::IsSuccess(RunTool(command, kToolRunLimitMs, platform::SecretBytes(text)))) {
         return std::nullopt;
     }
     auto bytes = platform::ReadWholeFile(der->path(), kMaxCertificateBytes);

@@ -18,18 +18,20 @@ bool CanBeADigitalId(const WString& idPath) {
 }  // namespace
 
 std::optional<std::string> COpenSsl::ExtractCertificateBytes(const WString& idPath,
-                                                             const WString& password) {
+                                                             const platform::SecretText& password) {
+    m_lastRun.reset();
     if (!ToolTakesPasswordWhole(password, 1) || !CanBeADigitalId(idPath)) return std::nullopt;
     const auto text = MakeTempFile();
     if (!text) return std::nullopt;
     std::vector<WString> command = ToolCommand(
         {u"pkcs12", u"-in", idPath, u"-out", text->path(), u"-nokeys", u"-passin", u"stdin"});
-    const std::string input = PasswordLines(password, 1);
-    // The text of a run that succeeded, when it is long enough to be of use.
+    const platform::SecretBytes input = PasswordLines(password, 1);
+    // The text of a run that succeeded, when it is long enough to be of use. Only a run that
+    // ended by itself is worth a second try: one that was killed, ran out of time or never
+    // started is a failure of the tool, whatever the ciphers.
     const auto run = [&]() -> std::optional<std::string> {
         const platform::ChildOutcome outcome = RunTool(command, kToolRunLimitMs, input);
-        if (outcome == platform::ChildOutcome::NotStarted ||
-            outcome == platform::ChildOutcome::TimedOut) {
+        if (!platform::IsSuccess(outcome) && outcome.end != platform::ChildEnd::Exited) {
             return std::nullopt;
         }
         auto content = platform::IsSuccess(outcome)
@@ -49,7 +51,7 @@ std::optional<std::string> COpenSsl::ExtractCertificateBytes(const WString& idPa
 }
 
 int COpenSsl::ExtractCertificate(const WString& certPath, const WString& idPath,
-                                 const WString& password) {
+                                 const platform::SecretText& password) {
     const auto der = ExtractCertificateBytes(idPath, password);
     return der && platform::PlaceFile(certPath, *der, platform::FileAccess::UserDefault,
                                       platform::Placement::Replace) == platform::PlaceResult::Placed
@@ -57,7 +59,7 @@ int COpenSsl::ExtractCertificate(const WString& certPath, const WString& idPath,
                : 0;
 }
 
-int COpenSsl::CheckPassword(const WString& idPath, const WString& password) {
+int COpenSsl::CheckPassword(const WString& idPath, const platform::SecretText& password) {
     return ExtractCertificateBytes(idPath, password) ? 1 : 0;
 }
 

@@ -53,6 +53,8 @@ COpenSsl::COpenSsl() {
     RemoveAbandonedStagedFiles(m_workFolder);
 
     m_randFile.emplace(m_tempFolder);
+    m_toolEnvironment = platform::SystemChildEnvironment();
+    m_toolEnvironment.push_back({"RANDFILE", m_randFile->path()});
 }
 
 COpenSsl::~COpenSsl() = default;
@@ -65,16 +67,23 @@ std::vector<WString> COpenSsl::ToolCommand(std::initializer_list<WStringView> ar
 
 std::optional<TempFile> COpenSsl::MakeTempFile() const { return TempFile::MakeIn(m_tempFolder); }
 
-platform::ChildOutcome COpenSsl::RunTool(const std::vector<WString>& command,
-                                         std::int32_t timeLimitMs,
-                                         const std::optional<std::string>& input) const {
-    return platform::RunChild({command, m_tempFolder, timeLimitMs, input});
+platform::ChildRequest COpenSsl::ToolRequest(std::vector<WString> command, std::int32_t timeLimitMs,
+                                             std::optional<platform::SecretBytes> input) const {
+    return {std::move(command), m_tempFolder, timeLimitMs, std::move(input), m_toolEnvironment};
 }
 
-std::string PasswordLines(const WString& password, int lines) {
-    const std::string line = platform::ToNarrow(password) + '\n';
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += line;
+platform::ChildOutcome COpenSsl::RunTool(const std::vector<WString>& command,
+                                         std::int32_t timeLimitMs,
+                                         std::optional<platform::SecretBytes> input) {
+    m_lastRun = platform::RunChild(ToolRequest(command, timeLimitMs, std::move(input)));
+    return *m_lastRun;
+}
+
+platform::SecretBytes PasswordLines(const platform::SecretText& password, int lines) {
+    platform::SecretBytes line = platform::ToNarrowSecret(password.view());
+    line.push_back('\n');
+    platform::SecretBytes text;
+    for (int i = 0; i < lines; ++i) text.append(line.view());
     return text;
 }
 

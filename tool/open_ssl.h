@@ -9,6 +9,7 @@
 
 #include "platform/placed_file.h"
 #include "platform/process.h"
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 #include "tool/random_state.h"
 #include "tool/temp_file.h"
@@ -43,13 +44,15 @@ enum CreateCode : int {
 
 // The certificate tool driver: every key, certificate and PKCS#12 operation is a run of the
 // external OpenSSL program. A run counts only when the tool exited with status 0 in time and
-// left complete output; a file it makes replaces another only once it is proven whole.
+// left complete output; a file it makes replaces another only once it is proven whole. The tool
+// starts with an environment of the driver's own making, never the host's: the system's base
+// and RANDFILE naming the driver's random-state file. The process's own environment is never
+// changed.
 class COpenSsl {
 public:
     // Finds the tool, prepares the store folder, the temporary folder and the random-state file,
-    // points the process's RANDFILE at that file, and removes what killed calls left in both
-    // folders. Throws ToolError when no application-data folder or no random-state file can be
-    // had.
+    // and removes what killed calls left in both folders. Throws ToolError when no
+    // application-data folder or no random-state file can be had.
     COpenSsl();
     COpenSsl(const COpenSsl&) = delete;
     COpenSsl& operator=(const COpenSsl&) = delete;
@@ -67,7 +70,7 @@ public:
     // failure leaves whatever stood at the path as it was; with KeepExisting a file standing
     // there is never replaced (kDestinationExists), decided in the same step that places the new
     // one.
-    int CreateSelfSignedID(const WString& p12Path, const WString& password,
+    int CreateSelfSignedID(const WString& p12Path, const platform::SecretText& password,
                            const WString& commonName, const WString& country,
                            const WString& organization, const WString& orgUnit,
                            const WString& email, bool strongKey, unsigned usage,
@@ -80,10 +83,11 @@ public:
 
     // Writes the digital ID's certificate as DER to the output path: 1 when a DER certificate
     // now stands there, else 0 with the output path untouched.
-    int ExtractCertificate(const WString& certPath, const WString& idPath, const WString& password);
+    int ExtractCertificate(const WString& certPath, const WString& idPath,
+                           const platform::SecretText& password);
 
     // 1 when the password opens the digital ID, else 0. Leaves no file behind.
-    int CheckPassword(const WString& idPath, const WString& password);
+    int CheckPassword(const WString& idPath, const platform::SecretText& password);
 
     // Converts the first PEM certificate of a text file to DER at the output path: 1 when a DER
     // certificate now stands there, else 0 with the output path untouched.
@@ -97,15 +101,25 @@ public:
     // Where the tool runs: the private temporary folder, so that nothing it drops there (a core
     // file holding a password, say) lands where others may read it.
     const WString& GetRunFolder() const { return m_tempFolder; }
+    // The random-state file that every run is given.
+    const WString& GetRandomStateFile() const { return m_randFile->path(); }
+
+    // A run of the tool: in the run folder, with the tool's environment. Passwords travel on
+    // standard input (input), never on the command line or in the environment.
+    platform::ChildRequest ToolRequest(std::vector<WString> command, std::int32_t timeLimitMs,
+                                       std::optional<platform::SecretBytes> input = {}) const;
+
+    // How the last tool run of the last operation ended; nothing when it ran none. Tells a
+    // failure of the tool (killed, out of time, not started) from a refusal (an exit status
+    // other than 0: a wrong password, an unreadable file).
+    const std::optional<platform::ChildOutcome>& GetLastRun() const { return m_lastRun; }
 
 private:
-    // Runs the tool in the run folder; passwords travel on standard input (input), never on the
-    // command line.
     platform::ChildOutcome RunTool(const std::vector<WString>& command, std::int32_t timeLimitMs,
-                                   const std::optional<std::string>& input = std::nullopt) const;
+                                   std::optional<platform::SecretBytes> input = {});
     // The DER certificate of a digital ID, or of a PEM text file; nothing on any failure.
     std::optional<std::string> ExtractCertificateBytes(const WString& idPath,
-                                                       const WString& password);
+                                                       const platform::SecretText& password);
     std::optional<std::string> PemToDerBytes(const WString& pemPath);
     std::optional<std::string> PemTextToDer(const std::string& content);
 
@@ -115,9 +129,11 @@ private:
     ToolProgram m_tool;
     // The process's random-state file, held while this driver lives.
     std::optional<RandomStateUse> m_randFile;
+    platform::ChildEnvironment m_toolEnvironment;
+    std::optional<platform::ChildOutcome> m_lastRun;
 };
 
 // A password as one line of the tool's input; two lines for a run that reads two passwords.
-std::string PasswordLines(const WString& password, int lines);
+platform::SecretBytes PasswordLines(const platform::SecretText& password, int lines);
 
 }  // namespace zyld

@@ -3,7 +3,6 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/environment.h"
 #include "platform/owned_file.h"
 #include "platform/paths.h"
 #include "tool/open_ssl.h"
@@ -48,7 +47,6 @@ RandomStateUse::RandomStateUse(const WString& tempFolder) {
     }
     ++state.users;
     m_path = state.file->path();
-    platform::SetEnvironmentVariable("RANDFILE", m_path);
 }
 
 RandomStateUse::~RandomStateUse() {

@@ -14,17 +14,22 @@ namespace zyld::platform {
 namespace {
 
 // A line read one byte at a time, so that nothing after it is taken from the descriptor.
-std::optional<std::string> ReadLine(int fd) {
-    std::string line;
+std::optional<SecretBytes> ReadLine(int fd) {
+    SecretBytes line;
     char c = 0;
     for (;;) {
         const ssize_t got = ::read(fd, &c, 1);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) return line.empty() ? std::nullopt : std::optional(line);
-        if (c == '\n') return line;
-        line += c;
+        if (got < 0) break;
+        if (got == 0 && line.empty()) break;
+        if (got == 0 || c == '\n') {
+            WipeMemory(&c, sizeof c);
+            return line;
+        }
+        line.push_back(c);
     }
+    WipeMemory(&c, sizeof c);
+    return std::nullopt;
 }
 
 // UTF-8 character classes, for wcwidth; the process's own locale is left as it is.
@@ -43,13 +48,13 @@ bool WriteStandardOutput(std::string_view bytes) {
            std::fflush(stdout) == 0;
 }
 
-std::optional<std::string> ReadStandardInputLine() {
+std::optional<SecretBytes> ReadStandardInputLine() {
     auto line = ReadLine(STDIN_FILENO);
     if (line && !line->empty() && line->back() == '\r') line->pop_back();
     return line;
 }
 
-std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
+std::optional<SecretBytes> ReadHiddenLine(std::string_view prompt) {
     const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
     if (tty < 0) return std::nullopt;
     termios saved{};

@@ -87,20 +87,25 @@ void ShowAtConsole(std::ostream& stream, HANDLE console) {
 // A line typed at a console in line mode, which hands it over with its CR LF once Enter is
 // pressed; nothing when its input ended first, or the line begins with Ctrl+Z, the console's
 // end of input.
-std::optional<WString> ReadConsoleLine(HANDLE console) {
-    WString line;
+std::optional<SecretText> ReadConsoleLine(HANDLE console) {
+    SecretText typed;
+    std::optional<SecretText> line;
     wchar_t chunk[256];
     for (;;) {
         DWORD got = 0;
-        if (!::ReadConsoleW(console, chunk, 256, &got, nullptr) || got == 0) return std::nullopt;
-        line += win32::FromWide(chunk, got);
-        const std::size_t end = line.find(u'\n');
-        if (end == WString::npos) continue;
-        if (line.front() == u'\x1a') return std::nullopt;
-        line.erase(end);
-        if (!line.empty() && line.back() == u'\r') line.pop_back();
-        return line;
+        if (!::ReadConsoleW(console, chunk, 256, &got, nullptr) || got == 0) break;
+        typed.append(WStringView(reinterpret_cast<const WChar*>(chunk), got));
+        WStringView text = typed.view();
+        const std::size_t end = text.find(u'\n');
+        if (end == WStringView::npos) continue;
+        if (text.front() == u'\x1a') break;
+        text = text.substr(0, end);
+        if (!text.empty() && text.back() == u'\r') text.remove_suffix(1);
+        line.emplace(text);
+        break;
     }
+    WipeMemory(chunk, sizeof chunk);
+    return line;
 }
 
 // The console's input mode while echo is off, put back if the user breaks off with Ctrl+C.
@@ -180,32 +185,32 @@ bool WriteStandardOutput(std::string_view bytes) {
            std::fflush(stdout) == 0;
 }
 
-std::optional<std::string> ReadStandardInputLine() {
+std::optional<SecretBytes> ReadStandardInputLine() {
     const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
     if (IsConsole(input)) {
         const auto line = ReadConsoleLine(input);
         if (!line) return std::nullopt;
-        return ToUtf8(*line);
+        return ToUtf8Secret(line->view());
     }
-    std::string line;
+    std::optional<SecretBytes> line(std::in_place);
     char c = 0;
     for (;;) {
         DWORD got = 0;
         const bool read = ::ReadFile(input, &c, 1, &got, nullptr);
         if (!read || got == 0) {
             // A pipe whose writer has gone ends with ERROR_BROKEN_PIPE: the end of the input.
-            if (!read && ::GetLastError() != ERROR_BROKEN_PIPE) return std::nullopt;
-            if (line.empty()) return std::nullopt;
+            if ((!read && ::GetLastError() != ERROR_BROKEN_PIPE) || line->empty()) line.reset();
             break;
         }
         if (c == '\n') break;
-        line += c;
+        line->push_back(c);
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    WipeMemory(&c, sizeof c);
+    if (line && !line->empty() && line->back() == '\r') line->pop_back();
     return line;
 }
 
-std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
+std::optional<SecretBytes> ReadHiddenLine(std::string_view prompt) {
     const Handle input = OpenConsole(L"CONIN$");
     const Handle output = OpenConsole(L"CONOUT$");
     DWORD mode = 0;
@@ -224,7 +229,7 @@ std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
     ::SetConsoleCtrlHandler(RestoreEcho, FALSE);
     g_silencedInput = nullptr;
     if (!line) return std::nullopt;
-    return ToUtf8(*line);
+    return ToUtf8Secret(line->view());
 }
 
 int TerminalColumns(char32_t c) {

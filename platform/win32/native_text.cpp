@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "platform/win32/system.h"
-#include "platform/win32/wide.h"
 
 namespace zyld::platform {
 
@@ -25,9 +24,11 @@ WString FromNativeNarrow(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > INT_MAX) return {};
     const int length = static_cast<int>(bytes.size());
     const int size = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, wide.data(), size);
-    return win32::FromWide(wide.data(), wide.size());
+    // Straight into the result: a password's text leaves no other copy behind.
+    WString wide(static_cast<std::size_t>(size), u'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(wide.data()),
+                          size);
+    return wide;
 }
 
 }  // namespace zyld::platform

@@ -206,7 +206,7 @@ TEST_F(NewCommand, AMissingToolIsReportedWithItsCodeAndLeavesNoFile) {
 TEST_F(NewCommand, AFailedCertificateExtractionRemovesTheNewIdWithCode2000) {
     // The ID is made, but the conversion of its certificate fails.
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_FAIL", "asn1parse");
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_FAIL", "asn1parse");
     user.ExpectDialog(kSignatureDialog,
                       [](DialogDriver& d) {
                           d.Click(ctl::kNew);

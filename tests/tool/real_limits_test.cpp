@@ -27,13 +27,13 @@ constexpr const char* kNewPassword = "the new password";
 int Create(const fs::path& id, const std::string& password,
            platform::Placement placement = platform::Placement::Replace) {
     COpenSsl openSsl;
-    return openSsl.CreateSelfSignedID(W(id.string()), W(password), u"Jane", u"", u"", u"", u"",
-                                      false, 0, placement);
+    return openSsl.CreateSelfSignedID(W(id.string()), test::Secret(password), u"Jane", u"", u"",
+                                      u"", u"", false, 0, placement);
 }
 
 bool Opens(const fs::path& id, const std::string& password) {
     COpenSsl openSsl;
-    return openSsl.CheckPassword(W(id.string()), W(password)) == 1;
+    return openSsl.CheckPassword(W(id.string()), test::Secret(password)) == 1;
 }
 
 // Nothing that holds a private key in the clear stands anywhere below the folder.
@@ -85,7 +85,8 @@ TEST_F(RealLimits, AFullDiskAtTheDestinationKeepsTheIdThatWasThere) {
         if (probe.GetToolProgram().refusal) return test::kChildSkipped;
         const fs::path id = FolderWithAnId(folder);
         const fs::path cert = folder / "id.cer";
-        if (probe.ExtractCertificate(W(cert.string()), W(id.string()), W(kOldPassword)) != 1) {
+        if (probe.ExtractCertificate(W(cert.string()), W(id.string()),
+                                     test::Secret(kOldPassword)) != 1) {
             return 10;
         }
         const std::string certificate = test::ReadFile(cert);
@@ -95,7 +96,8 @@ TEST_F(RealLimits, AFullDiskAtTheDestinationKeepsTheIdThatWasThere) {
         fs::remove(cert);
         test::WriteFile(cert, certificate.substr(0, 1));  // what little room there is
         Fill(folder);
-        if (probe.ExtractCertificate(W(cert.string()), W(id.string()), W(kOldPassword)) != 0) {
+        if (probe.ExtractCertificate(W(cert.string()), W(id.string()),
+                                     test::Secret(kOldPassword)) != 0) {
             return 13;
         }
         if (test::ReadFile(cert) != certificate.substr(0, 1)) return 14;
@@ -155,8 +157,8 @@ TEST_P(HostInterrupted, LeavesNoKeyAndNoStagedFile) {
     const fs::path id = FolderWithAnId(sandbox.root() / "ids");
     const fs::path log = sandbox.root() / "runs.log";
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_LOG", log.string());
-    sandbox.SetEnv("ZYLD_FAKE_HANG", GetParam().run);
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", log.string());
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_HANG", GetParam().run);
     const pid_t host = test::StartChild([&] { return Create(id, kNewPassword); });
     const std::string step =
         std::string(GetParam().run).substr(0, std::string(GetParam().run).find(' '));

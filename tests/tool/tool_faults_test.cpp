@@ -2,6 +2,7 @@
 // success or write something else, and a record of how every run was started.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "tests/support/sandbox.h"
@@ -16,6 +17,16 @@ using test::W;
 namespace fs = test::fs;
 
 constexpr const char* kPassword = "s3cret pass";
+
+using platform::ChildEnd;
+
+// Windows cannot tell a process ended from outside from one that exited: its exit code is the
+// one its killer gave.
+#ifdef _WIN32
+constexpr ChildEnd kEndedFromOutside = ChildEnd::Exited;
+#else
+constexpr ChildEnd kEndedFromOutside = ChildEnd::Killed;
+#endif
 
 enum class Operation { Create, Extract, Check };
 
@@ -33,8 +44,8 @@ protected:
         sandbox.InstallRealTool();
         {
             COpenSsl maker;
-            EXPECT_EQ(maker.CreateSelfSignedID(W(Id().string()), W(kPassword), u"Jane", u"", u"",
-                                               u"", u"", false, 0),
+            EXPECT_EQ(maker.CreateSelfSignedID(W(Id().string()), test::Secret(kPassword), u"Jane",
+                                               u"", u"", u"", u"", false, 0),
                       0);
         }
         sandbox.InstallFakeTool();
@@ -44,17 +55,24 @@ protected:
     fs::path Id() const { return sandbox.root() / "id.pfx"; }
     fs::path Target() const { return sandbox.root() / "target"; }
 
+    // The operation's result; lastRun then tells how its last tool run ended.
     int RunOperation(Operation operation) {
         COpenSsl openSsl;
+        const int result = Run(openSsl, operation);
+        lastRun = openSsl.GetLastRun();
+        return result;
+    }
+
+    int Run(COpenSsl& openSsl, Operation operation) {
         switch (operation) {
             case Operation::Create:
-                return openSsl.CreateSelfSignedID(W(Target().string()), W(kPassword), u"Jane", u"",
-                                                  u"", u"", u"", false, 0);
+                return openSsl.CreateSelfSignedID(W(Target().string()), test::Secret(kPassword),
+                                                  u"Jane", u"", u"", u"", u"", false, 0);
             case Operation::Extract:
                 return openSsl.ExtractCertificate(W(Target().string()), W(Id().string()),
-                                                  W(kPassword));
+                                                  test::Secret(kPassword));
             case Operation::Check:
-                return openSsl.CheckPassword(W(Id().string()), W(kPassword));
+                return openSsl.CheckPassword(W(Id().string()), test::Secret(kPassword));
         }
         return -1;
     }
@@ -66,6 +84,7 @@ protected:
     }
 
     Sandbox sandbox;
+    std::optional<platform::ChildOutcome> lastRun;
 };
 
 struct FaultCase {
@@ -74,6 +93,7 @@ struct FaultCase {
     const char* run;   // the run that misbehaves
     Operation operation;
     int result;
+    ChildEnd lastRun;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -81,11 +101,14 @@ void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 class ToolFault : public ToolFixture, public testing::TestWithParam<FaultCase> {};
 
 // Whatever a run does wrong, the step fails with its own code and the file that stood at the
-// destination keeps its content.
+// destination keeps its content. How the run ended is kept: a tool that crashed or was killed
+// is no refusal, such as a wrong password, and no retry hides it.
 TEST_P(ToolFault, FailsTheStepAndLeavesEverythingAsItWas) {
-    sandbox.SetEnv(GetParam().mode, GetParam().run);
+    sandbox.SetFakeToolVariable(GetParam().mode, GetParam().run);
     EXPECT_EQ(RunOperation(GetParam().operation), GetParam().result);
     ExpectNothingChanged();
+    ASSERT_TRUE(lastRun);
+    EXPECT_EQ(lastRun->end, GetParam().lastRun);
 }
 
 struct Step {
@@ -111,15 +134,17 @@ struct Mode {
     const char* name;
     const char* variable;
     bool needsOutput;  // a fault only for a run whose output is read
+    ChildEnd lastRun;
 };
 
 constexpr Mode kModes[] = {
-    {"Fails", "ZYLD_FAKE_FAIL", false},
-    {"ExitsWithAnErrorAfterFullOutput", "ZYLD_FAKE_EXIT", false},
-    {"IsKilledPartWay", "ZYLD_FAKE_KILLED", false},
-    {"IsCutShort", "ZYLD_FAKE_CUT", true},
-    {"WritesGarbage", "ZYLD_FAKE_GARBAGE", true},
-    {"StopsEarly", "ZYLD_FAKE_PARTIAL", true},
+    {"Fails", "ZYLD_FAKE_FAIL", false, ChildEnd::Exited},
+    {"ExitsWithAnErrorAfterFullOutput", "ZYLD_FAKE_EXIT", false, ChildEnd::Exited},
+    {"IsKilledPartWay", "ZYLD_FAKE_KILLED", false, kEndedFromOutside},
+    {"Crashes", "ZYLD_FAKE_CRASH", false, ChildEnd::Killed},
+    {"IsCutShort", "ZYLD_FAKE_CUT", true, ChildEnd::Exited},
+    {"WritesGarbage", "ZYLD_FAKE_GARBAGE", true, ChildEnd::Exited},
+    {"StopsEarly", "ZYLD_FAKE_PARTIAL", true, ChildEnd::Exited},
 };
 
 std::vector<FaultCase> EveryFaultOfEveryStep() {
@@ -128,7 +153,7 @@ std::vector<FaultCase> EveryFaultOfEveryStep() {
         for (const Mode& mode : kModes) {
             if (mode.needsOutput && !step.writesOutput) continue;
             cases.push_back({std::string(step.name) + mode.name, mode.variable, step.run,
-                             step.operation, step.result});
+                             step.operation, step.result, mode.lastRun});
         }
     }
     return cases;
@@ -150,15 +175,17 @@ void PrintTo(const HangCase& c, std::ostream* os) { *os << c.name; }
 class ToolHang : public ToolFixture, public testing::TestWithParam<HangCase> {};
 
 // A run past its limit is killed at that limit: 15 seconds for each creation step, 30 for the
-// others.
+// others. It is told as a run out of time, not as a wrong password.
 TEST_P(ToolHang, IsKilledAtItsOperationsLimit) {
-    sandbox.SetEnv("ZYLD_FAKE_HANG", GetParam().run);
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_HANG", GetParam().run);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(RunOperation(GetParam().operation), GetParam().result);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::seconds(GetParam().limitSeconds));
     EXPECT_LT(waited, std::chrono::seconds(GetParam().limitSeconds + 10));
     ExpectNothingChanged();
+    ASSERT_TRUE(lastRun);
+    EXPECT_EQ(lastRun->end, ChildEnd::TimedOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ToolRuns : public ToolFixture, public testing::Test {
 protected:
-    ToolRuns() { sandbox.SetEnv("ZYLD_FAKE_LOG", Log().string()); }
+    ToolRuns() { sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", Log().string()); }
     fs::path Log() const { return sandbox.root() / "runs.log"; }
 };
 
@@ -214,24 +241,41 @@ TEST_F(ToolRuns, TheKeyIsWrittenEncryptedAndReadBackWithThePassword) {
     EXPECT_TRUE(has(runs[1], "-passin"));
 }
 
-TEST_F(ToolRuns, EveryRunSeesThisObjectsRandomStateFile) {
+// Every run gets the driver's environment alone: the system's base and this object's
+// random-state file. Nothing of the host's reaches the tool, where a configuration or a module
+// folder of someone else's choosing would load code into the program that reads the password.
+TEST_F(ToolRuns, EveryRunGetsTheDriversEnvironmentAlone) {
+    const std::string planted = (sandbox.root() / "planted").string();
+    for (const char* variable :
+         {"OPENSSL_CONF", "OPENSSL_MODULES", "OPENSSL_ENGINES", "RANDFILE"}) {
+        sandbox.SetEnv(variable, planted);
+    }
     COpenSsl openSsl;
-    const std::string randFile = std::string("RANDFILE=") + std::getenv("RANDFILE");
-    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), W(kPassword)), 1);
+    std::vector<std::string> wanted{"RANDFILE=" + test::Utf8(openSsl.GetRandomStateFile())};
+    for (const auto& entry : platform::SystemChildEnvironment()) {
+        wanted.push_back(entry.name + "=" + test::Utf8(entry.value));
+    }
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), test::Secret(kPassword)), 1);
     const auto runs = test::ReadToolLog(Log());
     ASSERT_EQ(runs.size(), 2u);  // pkcs12, asn1parse
     for (const auto& run : runs) {
-        EXPECT_NE(std::find(run.env.begin(), run.env.end(), randFile), run.env.end());
+        // Wine adds variables of its own (WINELOADER, WINECONFIGDIR...) to every process.
+        std::vector<std::string> given;
+        std::copy_if(run.env.begin(), run.env.end(), std::back_inserter(given),
+                     [](const std::string& entry) { return entry.rfind("WINE", 0) != 0; });
+        std::sort(given.begin(), given.end());
+        EXPECT_EQ(given, wanted) << run.subcommand;
     }
 }
 
 // Below 10 bytes of text the extraction is tried again with the older ciphers; from 10 bytes on
 // the text goes on to the conversion.
 TEST_F(ToolRuns, ATextOfFewerThanTenBytesIsTriedAgainWithLegacyCiphers) {
-    sandbox.SetEnv("ZYLD_FAKE_PARTIAL", kExtractionRun);
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_PARTIAL", kExtractionRun);
     for (const auto& [bytes, runs] : {std::pair{"9", 2u}, std::pair{"10", 1u}}) {
         fs::remove(Log());
-        sandbox.SetEnv("ZYLD_FAKE_BYTES", bytes);
+        sandbox.SetFakeToolVariable("ZYLD_FAKE_BYTES", bytes);
         EXPECT_EQ(RunOperation(Operation::Check), 0);
         const auto log = test::ReadToolLog(Log());
         ASSERT_EQ(log.size(), runs) << bytes;
@@ -239,9 +283,18 @@ TEST_F(ToolRuns, ATextOfFewerThanTenBytesIsTriedAgainWithLegacyCiphers) {
     }
 }
 
+// A crash is a failure of the tool, whatever the ciphers: a second run would only hide it.
+TEST_F(ToolRuns, ACrashedRunIsNotTriedAgain) {
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_CRASH", "pkcs12");
+    EXPECT_EQ(RunOperation(Operation::Check), 0);
+    EXPECT_EQ(test::ReadToolLog(Log()).size(), 1u);
+    ASSERT_TRUE(lastRun);
+    EXPECT_EQ(lastRun->end, ChildEnd::Killed);
+}
+
 TEST_F(ToolRuns, AFailedFirstRunIsTriedAgainWithLegacyCiphers) {
     EXPECT_EQ(RunOperation(Operation::Check), 1);
-    sandbox.SetEnv("ZYLD_FAKE_FAIL", "pkcs12");
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_FAIL", "pkcs12");
     EXPECT_EQ(RunOperation(Operation::Check), 0);
     const auto runs = test::ReadToolLog(Log());
     ASSERT_EQ(runs.size(), 4u);  // pkcs12, asn1parse; pkcs12, pkcs12 -legacy

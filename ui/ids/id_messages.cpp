@@ -28,7 +28,7 @@ int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButton
                            defaultButton);
 }
 
-bool AcceptPasswordForTool(const WString& password, int linesRead) {
+bool AcceptPasswordForTool(const platform::SecretText& password, int linesRead) {
     if (ToolTakesPasswordWhole(password, linesRead)) return true;
     ShowMessage(text::kIdsPasswordUnusable, kit::MessageButtons::Ok, kit::MessageIcon::Exclamation);
     return false;

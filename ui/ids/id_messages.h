@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 #include "ui/kit/message_box.h"
 
@@ -21,6 +22,6 @@ int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButton
 
 // True when the certificate tool can take the password whole in a run that reads it linesRead
 // times; otherwise tells the user why it cannot be used and returns false.
-bool AcceptPasswordForTool(const WString& password, int linesRead);
+bool AcceptPasswordForTool(const platform::SecretText& password, int linesRead);
 
 }  // namespace zyld::ids

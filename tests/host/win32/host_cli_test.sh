@@ -166,7 +166,7 @@ chmod 777 "$(unix 'C:\Host\Security')"
 expect 3 "a tool others may change" validate --password-stdin "$id"
 expect_output 'the certificate tool is refused: others may change C:\\Host\\Security$'
 chmod 755 "$(unix 'C:\Host\Security')"
-ZYLDSIGN_LIBRARY='C:\missing.dll' expect 3 "no module" validate --password-stdin "$id"
+ZYLDSIGN_LIBRARY='C:\missing.dll' expect 3 "no module" sign 'C:\settings.txt'
 expect_output 'C:\\missing\.dll'
 
 # At a console: prompts with echo off, text shown as the console shows UTF-16.
