@@ -58,12 +58,12 @@ std::string Refusal(const platform::ProgramDistrust& distrust) {
 }  // namespace
 
 std::optional<std::string> ToolRunFailure(const COpenSsl& openSsl) {
-    const auto& run = openSsl.GetLastRun();
-    if (!run) return std::nullopt;
-    switch (run->end) {
+    if (!openSsl.LastRunFailed()) return std::nullopt;
+    const platform::ChildOutcome& run = *openSsl.GetLastRun();
+    switch (run.end) {
         case platform::ChildEnd::Killed:
             return "the certificate tool crashed or was killed (" +
-                   platform::DescribeKill(run->code) + ")";
+                   platform::DescribeKill(run.code) + ")";
         case platform::ChildEnd::TimedOut:
             return "the certificate tool ran out of time and was stopped";
         case platform::ChildEnd::OutputTooLarge:

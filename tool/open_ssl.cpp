@@ -79,6 +79,11 @@ platform::ChildOutcome COpenSsl::RunTool(const std::vector<WString>& command,
     return *m_lastRun;
 }
 
+bool COpenSsl::LastRunFailed() const {
+    return m_lastRun && !platform::IsSuccess(*m_lastRun) &&
+           m_lastRun->end != platform::ChildEnd::Exited;
+}
+
 platform::SecretBytes PasswordLines(const platform::SecretText& password, int lines) {
     platform::SecretBytes line = platform::ToNarrowSecret(password.view());
     line.push_back('\n');

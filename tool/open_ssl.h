@@ -113,6 +113,9 @@ public:
     // failure of the tool (killed, out of time, not started) from a refusal (an exit status
     // other than 0: a wrong password, an unreadable file).
     const std::optional<platform::ChildOutcome>& GetLastRun() const { return m_lastRun; }
+    // True when the last operation's last run failed as a run (killed, out of time, too much
+    // output, not started): it then tells nothing of the password.
+    bool LastRunFailed() const;
 
 private:
     platform::ChildOutcome RunTool(const std::vector<WString>& command, std::int32_t timeLimitMs,

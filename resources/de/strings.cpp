@@ -49,6 +49,9 @@ constexpr auto kStrings = std::to_array<StringEntry>({
      u"Dieses Passwort kann nicht verwendet werden, weil es einen Zeilenumbruch oder ein Zeichen "
      u"enthält, das das Zertifikatsprogramm nicht empfangen kann.\n\nBitte geben Sie das "
      u"Passwort in einer Zeile ein."},
+    {57373,
+     u"Das Zertifikatsprogramm wurde beendet, bevor es fertig war: Es ist abgestürzt oder hat "
+     u"zu lange gebraucht.\n\nDas Passwort wurde nicht geprüft. Bitte versuchen Sie es erneut."},
 });
 
 }  // namespace

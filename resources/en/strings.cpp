@@ -49,6 +49,9 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57372,
      u"This password cannot be used, because it contains a line break or a character that the "
      u"certificate tool cannot receive.\n\nPlease type the password on one line."},
+    {57373,
+     u"The certificate tool stopped before it had finished: it crashed or ran out of time.\n\n"
+     u"The password was not checked. Please try again."},
 });
 
 }  // namespace
