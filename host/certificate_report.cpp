@@ -69,7 +69,8 @@ WString DecodeWholeName(std::string_view name) {
 
 CertificateReport ParseCertificateReport(std::string_view text) {
     CertificateReport report;
-    ParseCertificateText(text, report.name, report.issuerName, report.expires);
+    // The lines the list reads its three texts from, the first of each kind.
+    std::string subjectLine, issuerLine, expiryLine;
     // Labels whose value stands on the next line: "Serial Number:", "X509v3 Key Usage:".
     enum class Next { Nothing, Serial, KeyUsage } next = Next::Nothing;
     bool keyUsageSeen = false;
@@ -85,8 +86,12 @@ CertificateReport ParseCertificateReport(std::string_view text) {
             next = Next::Serial;
         } else if (Take(line, "Serial Number:", report.serial, Plain)) {
         } else if (Take(line, "Subject:", report.subject, DecodeWholeName)) {
+            if (subjectLine.empty()) subjectLine = line;
         } else if (Take(line, "Issuer:", report.issuer, DecodeWholeName)) {
+            if (issuerLine.empty()) issuerLine = line;
         } else if (Take(line, "Not Before:", report.notBefore, Plain)) {
+        } else if (line.rfind("Not After", 0) == 0) {
+            if (expiryLine.empty()) expiryLine = line;
         } else if (Take(line, "Public Key Algorithm:", report.keyType, KeyType)) {
         } else if (line.rfind("Public-Key: (", 0) == 0 && !bitsSeen) {
             bitsSeen = true;
@@ -102,6 +107,8 @@ CertificateReport ParseCertificateReport(std::string_view text) {
             next = Next::KeyUsage;
         }
     }
+    ParseCertificateText(subjectLine + "\n" + issuerLine + "\n" + expiryLine, report.name,
+                         report.issuerName, report.expires);
     return report;
 }
 
