@@ -30,6 +30,8 @@ std::string OperandWords(std::size_t count) {
             return "no file";
         case 1:
             return "one file";
+        case 2:
+            return "two files";
         default:
             return std::to_string(count) + " files";
     }

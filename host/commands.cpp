@@ -177,12 +177,21 @@ std::optional<WString> StoreHolding(const WString& path) {
     return storeFolder;
 }
 
+// A path as one word of a shell command.
+std::string ShellWord(const WString& path) {
+    const std::string typed = Shown(path);
+    if (typed.rfind("$'", 0) == 0) return typed;
+    std::string word = "'";
+    for (const char c : typed) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
 void SayHowTheStoreListsIt(const WString& idPath) {
     if (!IsDigitalIdFile(idPath) || !StoreHolding(idPath)) return;
     std::cerr << "zyldsign: note: " << Shown(idPath) << " lies in your store, which lists a "
               << "digital ID only once its certificate copy stands beside it; make it with\n"
-              << "  zyldsign export '" << Shown(idPath) << "' '" << Shown(GetCertPath(idPath))
-              << "'\nor add IDs to the store with 'zyldsign new', which makes both.\n";
+              << "  zyldsign export " << ShellWord(idPath) << " " << ShellWord(GetCertPath(idPath))
+              << "\nor add IDs to the store with 'zyldsign new', which makes both.\n";
 }
 
 bool SomethingStandsAt(const WString& path) {
