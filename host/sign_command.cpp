@@ -9,6 +9,7 @@
 #include "host/module.h"
 #include "host/options.h"
 #include "host/settings_file.h"
+#include "platform/core_dumps.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/placed_file.h"
@@ -70,6 +71,8 @@ int RunSign(const Command& command, const ParsedOptions& parsed) {
         return kExitUsage;
     }
 
+    // The dialog asks for passwords in this process, and may hand one back.
+    platform::KeepOutOfCoreDumps();
     Module module;
     ZYLD_WCHAR password[kPasswordBuffer] = {};
     const int32_t result =
