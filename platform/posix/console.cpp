@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <locale.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -34,28 +35,39 @@ bool AnyNoted() {
     return false;
 }
 
-// Notes the prompt's signals instead of acting on them, for as long as it lives.
+// Notes the prompt's signals instead of acting on them, for as long as it lives. They are
+// blocked but while the prompt waits for input (WaitMask), so that one that comes just before
+// the wait cannot be missed by it.
 class NotedSignals {
 public:
     NotedSignals() {
         struct sigaction noting {};
         noting.sa_handler = Note;
         sigemptyset(&noting.sa_mask);
-        noting.sa_flags = 0;  // no SA_RESTART: a noted signal ends the wait for input
+        noting.sa_flags = 0;
+        sigset_t blocked;
+        sigemptyset(&blocked);
         for (std::size_t i = 0; i < kPromptSignals.size(); ++i) {
             ::sigaction(kPromptSignals[i], &noting, &m_previous[i]);
+            sigaddset(&blocked, kPromptSignals[i]);
         }
+        ::sigprocmask(SIG_BLOCK, &blocked, &m_waitMask);
     }
     NotedSignals(const NotedSignals&) = delete;
     NotedSignals& operator=(const NotedSignals&) = delete;
     ~NotedSignals() {
+        // One that came after the wait is acted on as the program's own dispositions say.
         for (std::size_t i = 0; i < kPromptSignals.size(); ++i) {
             ::sigaction(kPromptSignals[i], &m_previous[i], nullptr);
         }
+        ::sigprocmask(SIG_SETMASK, &m_waitMask, nullptr);
     }
+
+    const sigset_t* WaitMask() const { return &m_waitMask; }
 
 private:
     std::array<struct sigaction, kPromptSignals.size()> m_previous{};
+    sigset_t m_waitMask{};
 };
 
 // Sends the noted signals again, now that the program's own dispositions are back; true when one
@@ -71,18 +83,27 @@ bool SendNotedSignals() {
     return stopped;
 }
 
-enum class Interruption { Resume, Stop };
+// Waits until the descriptor can be read with the signals of waitMask let through; false once a
+// signal of the prompt has been noted.
+bool WaitForInput(int fd, const sigset_t* waitMask) {
+    for (;;) {
+        if (AnyNoted()) return false;
+        pollfd input{fd, POLLIN, 0};
+        if (::ppoll(&input, 1, nullptr, waitMask) >= 0 || errno != EINTR) return true;
+    }
+}
 
 // Reads up to a line feed one byte at a time, so that nothing after it is taken from the
-// descriptor. With Stop a noted signal ends the read as a failure.
-InputLine ReadLine(int fd, std::size_t maxBytes, Interruption interruption = Interruption::Resume) {
+// descriptor. With a wait mask (a prompt's), a noted signal ends the read as a failure.
+InputLine ReadLine(int fd, std::size_t maxBytes, const sigset_t* waitMask = nullptr) {
     InputLine line;
     char c = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, &c, 1);
-        if (got < 0 && errno == EINTR && !(interruption == Interruption::Stop && AnyNoted())) {
-            continue;
+        if (waitMask != nullptr && !WaitForInput(fd, waitMask)) {
+            return {InputLine::Status::Failed, {}};
         }
+        const ssize_t got = ::read(fd, &c, 1);
+        if (got < 0 && errno == EINTR) continue;
         if (got < 0) return {InputLine::Status::Failed, {}};
         if (got == 0) {
             line.status = line.text.empty() ? InputLine::Status::Ended : InputLine::Status::Read;
@@ -123,7 +144,7 @@ std::optional<std::string> ReadSilently(std::string_view prompt) {
             ::tcsetattr(tty, TCSAFLUSH, &silent);
         }
         (void)!::write(tty, prompt.data(), prompt.size());
-        line = Text(ReadLine(tty, kMaxTerminalLine, Interruption::Stop));
+        line = Text(ReadLine(tty, kMaxTerminalLine, noted.WaitMask()));
         (void)!::write(tty, "\n", 1);
         if (isTerminal) ::tcsetattr(tty, TCSAFLUSH, &saved);
     }
