@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "host/command_table.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -77,6 +78,12 @@ std::optional<std::string> ToolRunFailure(const COpenSsl& openSsl) {
     return std::nullopt;
 }
 
+bool SayToolRunFailed(const COpenSsl& openSsl, const std::string& what) {
+    const auto failure = ToolRunFailure(openSsl);
+    if (failure) std::cerr << "zyldsign: " << what << ": " << Sentence(*failure) << "\n";
+    return failure.has_value();
+}
+
 std::optional<std::string> ToolWorkProblem() {
     NoteIgnoredInstallValues();
     try {
@@ -88,6 +95,12 @@ std::optional<std::string> ToolWorkProblem() {
         if (!platform::ChooseUserTempFolder().folder) return NoTempFolder();
         return failure.what();
     }
+}
+
+bool SayToolUnusable() {
+    const auto problem = ToolWorkProblem();
+    if (problem) std::cerr << "zyldsign: " << *problem << ".\n";
+    return problem.has_value();
 }
 
 }  // namespace zyld::host

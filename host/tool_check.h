@@ -14,9 +14,16 @@ namespace zyld::host {
 // standard error either way.
 std::optional<std::string> ToolWorkProblem();
 
+// Says on standard error why the tool cannot work here; true when it cannot.
+bool SayToolUnusable();
+
 // How the tool failed in the driver's last operation, said for a person: it was killed (a crash,
 // or someone ended it), ran out of time, wrote too much or could not be started. Nothing when
 // every run ended by itself: a refusal, such as a wrong password, is the operation's to tell.
 std::optional<std::string> ToolRunFailure(const COpenSsl& openSsl);
+
+// Says on standard error how the tool failed, after what, when it did; true then. A failure of
+// the tool is no refusal of the work, and gets the program's exit code 3.
+bool SayToolRunFailed(const COpenSsl& openSsl, const std::string& what);
 
 }  // namespace zyld::host
