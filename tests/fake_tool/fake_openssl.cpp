@@ -149,7 +149,11 @@ int main(int argc, char** argv) {
     const std::string input = ReadAll(STDIN_FILENO);
     Record(argc, argv, environment, input);
     if (Is("ZYLD_FAKE_HANG", argc, argv)) Hang();
-    if (Is("ZYLD_FAKE_CRASH", argc, argv)) ::raise(SIGSEGV);
+    if (Is("ZYLD_FAKE_CRASH", argc, argv)) {
+        // The default action, whatever a sanitizer of this build put in its place.
+        ::signal(SIGSEGV, SIG_DFL);
+        ::raise(SIGSEGV);
+    }
     if (Is("ZYLD_FAKE_FAIL", argc, argv)) return 1;
     if (Is("ZYLD_FAKE_PARTIAL", argc, argv)) {
         const char* bytes = std::getenv("ZYLD_FAKE_BYTES");
