@@ -34,7 +34,6 @@ bool WriteOutput(const std::string& operand, std::uint64_t maxBytes,
     const auto folder = PrepareTempFolder();
     auto staged = folder ? TempFile::MakeIn(*folder) : std::nullopt;
     if (!staged) return false;
-    staged->Unmark();
     return write(staged->path()) && CopyToStandardOutput(staged->path(), maxBytes);
 }
 

@@ -9,9 +9,9 @@
 #include "host/module.h"
 #include "host/options.h"
 #include "host/settings_file.h"
+#include "platform/durable/placed_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/placed_file.h"
 #include "platform/text.h"
 
 namespace zyld::host {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "platform/durable/placed_file.h"
 #include "platform/files.h"
-#include "platform/placed_file.h"
 #include "platform/wide_string.h"
 
 namespace zyld {

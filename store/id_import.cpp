@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/durable/placed_file.h"
 #include "platform/files.h"
 #include "platform/folder_listing.h"
 #include "platform/paths.h"
-#include "platform/placed_file.h"
 #include "store/file_copy.h"
 #include "store/file_exists.h"
 #include "store/id_file_name.h"
@@ -108,7 +108,6 @@ std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPa
                                           const WString& password) {
     auto certificate = openSsl.MakeTempFile();
     if (!certificate) return std::nullopt;
-    certificate->Unmark();
     if (openSsl.ExtractCertificate(certificate->path(), idPath, password) == 0) {
         return std::nullopt;
     }

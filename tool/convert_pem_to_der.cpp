@@ -1,7 +1,7 @@
 #include <string_view>
 
+#include "platform/durable/placed_file.h"
 #include "platform/files.h"
-#include "platform/placed_file.h"
 #include "tool/file_limits.h"
 #include "tool/open_ssl.h"
 #include "tool/tool_output.h"

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/owned_names.h"
+#include "platform/durable/owned_names.h"
+#include "platform/durable/win32/file_writes.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/win32/file_handles.h"
@@ -57,7 +58,7 @@ bool IsWritableFolder(const WString& path) {
     WString base = path;
     AppendSeparator(base);
     for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
-        const WString probe = base + FromUtf8(RandomOwnedName("ZYQ"));
+        const WString probe = base + FromUtf8(RandomOwnedName());
         const Handle file(::CreateFileW(Wide(probe), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
                                         nullptr));

@@ -1,4 +1,4 @@
-#include "platform/placed_file.h"
+#include "platform/durable/placed_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

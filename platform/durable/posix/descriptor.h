@@ -1,9 +1,13 @@
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
+
+#include "platform/durable/posix/file_calls.h"
 
 namespace zyld::platform::posix {
 
@@ -40,21 +44,32 @@ private:
     int m_fd = -1;
 };
 
-// Writes every byte, starting where the descriptor stands.
-inline bool WriteAll(int fd, std::string_view bytes) {
+// Writes every byte at the offset, however few each write takes.
+inline bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t put = durable::Calls().write(fd, bytes.data(), bytes.size(), offset);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(put));
+        offset += put;
     }
     return true;
 }
 
-// Makes the file hold exactly these bytes and flushes them to the disk.
+// Makes the file hold exactly these bytes and flushes them to the disk. What the file held is
+// never cut before the new bytes are written, and the room the new bytes need beyond it is
+// reserved first: a full disk fails the call with the old content whole. A file system that
+// cannot reserve room takes no longer content over an old one.
 inline bool RewriteAndFlush(int fd, std::string_view bytes) {
-    return ::lseek(fd, 0, SEEK_SET) == 0 && ::ftruncate(fd, 0) == 0 && WriteAll(fd, bytes) &&
-           ::fsync(fd) == 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return false;
+    const auto size = static_cast<off_t>(bytes.size());
+    if (info.st_size > 0 && size > info.st_size &&
+        durable::Calls().reserve(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0) {
+        return false;
+    }
+    return WriteAllAt(fd, bytes, 0) && durable::Calls().resize(fd, size) == 0 &&
+           durable::Calls().sync(fd) == 0;
 }
 
 }  // namespace zyld::platform::posix

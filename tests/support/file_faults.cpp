@@ -1,0 +1,86 @@
+#include "tests/support/file_faults.h"
+
+#include <algorithm>
+
+#include "tests/support/file_faults_system.h"
+
+namespace zyld::test {
+namespace {
+
+FileCallPlan* current = nullptr;
+
+}  // namespace
+
+const char* NameOf(FileCall call) {
+    switch (call) {
+        case FileCall::Open:
+            return "Open";
+        case FileCall::Link:
+            return "Link";
+        case FileCall::Rename:
+            return "Rename";
+        case FileCall::Remove:
+            return "Remove";
+        case FileCall::Sync:
+            return "Sync";
+        case FileCall::FolderSync:
+            return "FolderSync";
+        case FileCall::Lock:
+            return "Lock";
+        case FileCall::Write:
+            return "Write";
+        case FileCall::Resize:
+            return "Resize";
+        case FileCall::Reserve:
+            return "Reserve";
+    }
+    return "?";
+}
+
+const char* NameOf(FileError error) {
+    switch (error) {
+        case FileError::Io:
+            return "Io";
+        case FileError::NoSpace:
+            return "NoSpace";
+        case FileError::Quota:
+            return "Quota";
+        case FileError::CrossDevice:
+            return "CrossDevice";
+        case FileError::Permission:
+            return "Permission";
+    }
+    return "?";
+}
+
+FileCallPlan::FileCallPlan() {
+    current = this;
+    system::InstallFileCallStandIns();
+}
+
+FileCallPlan::~FileCallPlan() {
+    system::RestoreFileCalls();
+    current = nullptr;
+}
+
+FileCallPlan* FileCallPlan::Current() { return current; }
+
+bool FileCallPlan::MakesCall(FileCall call) { return system::MakesFileCall(call); }
+
+int FileCallPlan::Count(FileCall call) const {
+    return static_cast<int>(std::count(m_calls.begin(), m_calls.end(), call));
+}
+
+std::optional<FileError> FileCallPlan::Enter(FileCall call) {
+    m_calls.push_back(call);
+    if (const auto before = m_before.find(call); before != m_before.end()) {
+        const auto action = std::move(before->second);
+        m_before.erase(before);
+        action();
+    }
+    const auto failing = m_failing.find(call);
+    if (failing == m_failing.end()) return std::nullopt;
+    return failing->second;
+}
+
+}  // namespace zyld::test
