@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "platform/durable/owned_file.h"
 #include "platform/durable/placed_file.h"
@@ -40,6 +43,7 @@ struct FaultCase {
     bool shortWrites = false;
     bool racer = false;  // another process places the destination just before it is named
     Outcome outcome = Outcome::Placed;
+    bool sweeper = false;  // another process sweeps the folder just before the file is named
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -49,22 +53,29 @@ protected:
     fs::path Folder() const { return sandbox.root() / "out"; }
     fs::path Destination() const { return Folder() / "file"; }
 
-    // Places the new content under the case's faults; the result.
-    PlaceResult Place(std::optional<FileError> error) {
+    // Places the new content under the case's faults: the call fails from its letThrough + 1st
+    // time on. The result, and how many calls of the failing kind were made.
+    PlaceResult Place(std::optional<FileError> error, int letThrough, int& made) {
         const FaultCase& c = GetParam();
         FileCallPlan plan;
         if (c.way == Way::NoUnnamedFiles) plan.RefuseUnnamedFiles();
         if (c.way == Way::NoProc) plan.HideProc();
         if (c.shortWrites) plan.ShortenWrites();
-        if (c.failing) plan.Fail(*c.failing, *error);
-        if (c.racer) {
-            for (const FileCall naming : {FileCall::Link, FileCall::Rename}) {
+        if (c.failing && error) plan.Fail(*c.failing, *error, letThrough);
+        for (const FileCall naming : {FileCall::Link, FileCall::Rename}) {
+            if (c.racer) {
                 plan.Before(naming, [this] {
                     if (!fs::exists(Destination())) test::WriteFile(Destination(), kRacer);
                 });
             }
+            // The stage has an owned name by now: locked, it is no dead call's leftover.
+            if (c.sweeper)
+                plan.Before(naming, [this] { SweepAbandonedFiles(W(Folder().string())); });
         }
-        return PlaceFile(W(Destination().string()), kNew, FileAccess::OwnerOnly, c.placement);
+        const PlaceResult result =
+            PlaceFile(W(Destination().string()), kNew, FileAccess::OwnerOnly, c.placement);
+        made = c.failing ? plan.Count(*c.failing) : 0;
+        return result;
     }
 
     Sandbox sandbox;
@@ -72,35 +83,46 @@ protected:
 
 TEST_P(PlacingUnderFaults, LeavesTheOldFileOrTheWholeNewOneAndNothingBeside) {
     const FaultCase& c = GetParam();
+    const bool replacing = c.placement == Placement::Replace;
+    // How often the call is made when nothing fails: each of those calls fails in its turn.
+    int calls = 0;
+    const auto arrange = [&] {
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        // A file that is kept stays as it was; where nothing is replaced, nothing stands.
+        if (replacing) test::WriteFile(Destination(), kOld);
+    };
+    arrange();
+    Place(std::nullopt, 0, calls);
     std::vector<std::optional<FileError>> errors{std::nullopt};
     if (c.failing)
         errors.assign(std::begin(test::kEveryFileError), std::end(test::kEveryFileError));
     for (const auto& error : errors) {
-        const std::string label = error ? test::NameOf(*error) : "no error";
-        fs::remove_all(Folder());
-        fs::create_directories(Folder());
-        // A file that is kept stays as it was; where nothing is replaced, nothing stands.
-        const bool replacing = c.placement == Placement::Replace;
-        if (replacing) test::WriteFile(Destination(), kOld);
-
-        const PlaceResult result = Place(error);
-        const bool placed = result == PlaceResult::Placed;
-        if (c.racer) {
-            EXPECT_EQ(result, replacing ? PlaceResult::Placed : PlaceResult::Exists) << label;
-            EXPECT_EQ(test::ReadFile(Destination()), replacing ? kNew : kRacer) << label;
-        } else if (placed) {
-            EXPECT_EQ(test::ReadFile(Destination()), kNew) << label;
-        } else if (replacing) {
-            EXPECT_EQ(test::ReadFile(Destination()), kOld) << label;
-        } else {
-            EXPECT_FALSE(fs::exists(Destination())) << label;
+        for (int letThrough = 0; letThrough < std::max(calls, 1); ++letThrough) {
+            const std::string label = std::string(error ? test::NameOf(*error) : "no error") +
+                                      " from call " + std::to_string(letThrough + 1);
+            arrange();
+            int made = 0;
+            const PlaceResult result = Place(error, letThrough, made);
+            const bool placed = result == PlaceResult::Placed;
+            if (c.racer) {
+                EXPECT_EQ(result, replacing ? PlaceResult::Placed : PlaceResult::Exists) << label;
+                EXPECT_EQ(test::ReadFile(Destination()), replacing ? kNew : kRacer) << label;
+            } else if (placed) {
+                EXPECT_EQ(test::ReadFile(Destination()), kNew) << label;
+            } else if (replacing) {
+                EXPECT_EQ(test::ReadFile(Destination()), kOld) << label;
+            } else {
+                EXPECT_FALSE(fs::exists(Destination())) << label;
+            }
+            // The first failure decides; a later one may meet a way around the first.
+            if (c.outcome != Outcome::Either && letThrough == 0 && (calls > 0 || !c.failing)) {
+                EXPECT_EQ(placed, c.outcome == Outcome::Placed) << label;
+            }
+            // A name that could not be taken away again is left to the next sweep.
+            if (c.failing == FileCall::Remove) SweepAbandonedFiles(W(Folder().string()));
+            EXPECT_TRUE(test::StagedFilesIn(Folder()).empty()) << label;
         }
-        if (c.outcome != Outcome::Either) {
-            EXPECT_EQ(placed, c.outcome == Outcome::Placed) << label;
-        }
-        // A name that could not be taken away again is left to the next sweep of the folder.
-        if (c.failing == FileCall::Remove) SweepAbandonedFiles(W(Folder().string()));
-        EXPECT_TRUE(test::StagedFilesIn(Folder()).empty()) << label;
     }
 }
 
@@ -139,6 +161,8 @@ std::vector<FaultCase> EveryFault() {
             cases.push_back({prefix + "WithShortWrites", way, placement, std::nullopt, true});
             cases.push_back({prefix + "LosingTheRace", way, placement, std::nullopt, false, true,
                              Outcome::Either});
+            cases.push_back({prefix + "BesideASweep", way, placement, std::nullopt, false, false,
+                             Outcome::Placed, true});
             for (const FileCall call : calls) {
                 if (!FileCallPlan::MakesCall(call)) continue;
                 cases.push_back({prefix + test::NameOf(call) + "Fails", way, placement, call, false,
@@ -205,6 +229,61 @@ std::vector<FlushCase> EveryWayOfPlacing() {
 
 INSTANTIATE_TEST_SUITE_P(Ways, PlacingFlushes, testing::ValuesIn(EveryWayOfPlacing()),
                          [](const auto& test) { return std::string(test.param.name); });
+
+class Sweeping : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!FileCallPlan::MakesCall(FileCall::Lock)) {
+            GTEST_SKIP() << "a file's lock is its handle's sharing here: nothing to race";
+        }
+    }
+    WString Folder() const { return W(sandbox.root().string()); }
+    Sandbox sandbox;
+};
+
+// A sweep that locks a file another sweep has just removed (and a living call has made anew
+// under the same name) takes nothing: the name no longer leads to the file it locked.
+TEST_F(Sweeping, TakesNoFileThatTookTheNameWhileItLocked) {
+    const fs::path abandoned = sandbox.root() / "ZYQ1A2B.tmp";
+    test::WriteFile(abandoned, "left by a dead call");
+    std::optional<OwnedFile> successor;
+    {
+        FileCallPlan plan;
+        plan.Before(FileCall::Lock, [&] {
+            fs::remove(abandoned);
+            successor = OwnedFile::CreateAt(W(abandoned.string()), FileAccess::OwnerOnly);
+        });
+        SweepAbandonedFiles(Folder());
+    }
+    ASSERT_TRUE(successor);
+    EXPECT_TRUE(fs::exists(abandoned));
+}
+
+// A new file that a sweep takes between its making and its lock is given up for another name.
+TEST_F(Sweeping, ANewFileTakenBeforeItIsLockedIsMadeAgainUnderAnotherName) {
+    std::optional<OwnedFile> file;
+    {
+        FileCallPlan plan;
+        plan.Before(FileCall::Lock, [&] {
+            for (const auto& entry : fs::directory_iterator(sandbox.root())) fs::remove(entry);
+        });
+        file = OwnedFile::Create(Folder(), FileAccess::OwnerOnly);
+    }
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(fs::exists(test::Utf8(file->path())));
+}
+
+// Files of an owned name that belong to another user are that user's, locked or not.
+TEST_F(Sweeping, LeavesOtherUsersFilesAlone) {
+#ifndef _WIN32
+    if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can give a file to another user";
+    const fs::path foreign = sandbox.root() / "ZYQ1A2B.tmp";
+    test::WriteFile(foreign, "another user's");
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    SweepAbandonedFiles(Folder());
+    EXPECT_TRUE(fs::exists(foreign));
+#endif
+}
 
 }  // namespace
 }  // namespace zyld::platform

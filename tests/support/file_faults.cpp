@@ -79,8 +79,8 @@ std::optional<FileError> FileCallPlan::Enter(FileCall call) {
         action();
     }
     const auto failing = m_failing.find(call);
-    if (failing == m_failing.end()) return std::nullopt;
-    return failing->second;
+    if (failing == m_failing.end() || failing->second.letThrough-- > 0) return std::nullopt;
+    return failing->second.error;
 }
 
 }  // namespace zyld::test

@@ -33,8 +33,11 @@ public:
     // Whether this platform's layer makes such calls at all.
     static bool MakesCall(FileCall call);
 
-    // Every call of that kind from now on fails with the error.
-    void Fail(FileCall call, FileError error) { m_failing[call] = error; }
+    // Every call of that kind fails with the error, once the first calls of that kind that are
+    // let through have been made.
+    void Fail(FileCall call, FileError error, int letThrough = 0) {
+        m_failing[call] = {error, letThrough};
+    }
     // A file system without unnamed files (POSIX: O_TMPFILE refused).
     void RefuseUnnamedFiles() { m_noUnnamedFiles = true; }
     // A system without /proc, where no file can be linked by its descriptor either.
@@ -58,7 +61,11 @@ public:
     static FileCallPlan* Current();
 
 private:
-    std::map<FileCall, FileError> m_failing;
+    struct Failing {
+        FileError error;
+        int letThrough;
+    };
+    std::map<FileCall, Failing> m_failing;
     std::map<FileCall, std::function<void()>> m_before;
     std::vector<FileCall> m_calls;
     bool m_noUnnamedFiles = false;
