@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/device_node.h"
 #include "tests/support/sandbox.h"
 
 namespace zyld::platform {
@@ -82,8 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Placing, ADeviceIsLeftAlone) {
-    EXPECT_EQ(PlaceFile(u"/dev/null", kNew, FileAccess::OwnerOnly, Placement::Replace),
+    Sandbox sandbox;
+    const fs::path device = sandbox.root() / "null";
+    if (!test::MakeDeviceNode(device, test::Device::Null)) GTEST_SKIP() << test::kNoDeviceNodes;
+    EXPECT_EQ(PlaceFile(W(device.string()), kNew, FileAccess::OwnerOnly, Placement::Replace),
               PlaceResult::NotRegular);
+    EXPECT_EQ(fs::symlink_status(device).type(), fs::file_type::character);
 }
 
 TEST(Placing, AMissingFolderFails) {

@@ -7,6 +7,9 @@ namespace {
 using platform::durable::Calls;
 using platform::durable::SystemFileCalls;
 
+// ERROR_DISK_QUOTA_EXCEEDED, which the cross compiler's headers lack.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
 DWORD ErrorCode(FileError error) {
     switch (error) {
         case FileError::Io:
@@ -14,7 +17,7 @@ DWORD ErrorCode(FileError error) {
         case FileError::NoSpace:
             return ERROR_DISK_FULL;
         case FileError::Quota:
-            return ERROR_DISK_QUOTA_EXCEEDED;
+            return kDiskQuotaExceeded;
         case FileError::CrossDevice:
             return ERROR_NOT_SAME_DEVICE;
         case FileError::Permission:
