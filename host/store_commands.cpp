@@ -90,6 +90,11 @@ int Import(const ParsedOptions& parsed, const WString& storeFolder) {
         std::cerr << "zyldsign: no file " << file << "\n";
         return kExitUsage;
     }
+    if (!IsImportableName(platform::FileNameOf(source))) {
+        std::cerr << "zyldsign: the store lists no digital ID named " << file
+                  << ": its file name must hold .pfx or .p12 and not be one of the store's own\n";
+        return kExitRefused;
+    }
     const std::optional<ImportTarget> target = PlanImport(storeFolder, source);
     if (!target) {
         std::cerr << "zyldsign: the store has no free name left for " << file << "\n";
@@ -113,10 +118,17 @@ int Import(const ParsedOptions& parsed, const WString& storeFolder) {
                   << " (or it is no readable digital ID)\n";
         return kExitRefused;
     }
-    if (!InstallDigitalId(*target, source, certificate->path())) {
-        std::cerr << "zyldsign: " << file << " could not be copied into the store; it is left "
-                  << "as it was\n";
-        return kExitRefused;
+    switch (InstallDigitalId(*target, source, certificate->path())) {
+        case ImportResult::Installed:
+            break;
+        case ImportResult::IdExists:
+            std::cerr << "zyldsign: " << Narrow(target->idPath) << " was made while the import "
+                      << "waited; give --replace to replace it\n";
+            return kExitRefused;
+        case ImportResult::Failed:
+            std::cerr << "zyldsign: " << file << " could not be copied into the store; the store "
+                      << "is left as it was\n";
+            return kExitRefused;
     }
     std::cout << "imported " << file << " as " << Narrow(target->idPath) << "\n";
     return kExitOk;

@@ -124,7 +124,8 @@ bool PutBack(const WString& path, const RecordedFile& file) {
     if (file.before) {
         if (ReadWholeFile(path, file.before->size()) == file.before) return true;
         return PlaceFile(path, *file.before, file.access, Placement::Replace) ==
-               PlaceResult::Placed;
+                   PlaceResult::Placed ||
+               RewriteFile(path, *file.before);
     }
     if (ReadWholeFile(path, file.after.size()) != file.after) return true;
     return RemoveFile(path) || !IsFile(path);

@@ -65,6 +65,11 @@ private:
 PlaceResult PlaceFile(const WString& destination, std::string_view bytes, FileAccess access,
                       Placement placement);
 
+// Writes the bytes into the regular file that stands at the path (links followed), in place,
+// never cutting its old content before the new is written: for putting back what a file held
+// where no file can be placed.
+bool RewriteFile(const WString& path, std::string_view bytes);
+
 // Makes the names given and taken in the folder survive a crash, where the system needs that
 // asked for.
 void FlushFolder(const WString& folder);

@@ -86,6 +86,14 @@ bool WriteWholeFile(const WString& path, std::string_view bytes) {
     return ::close(file.release()) == 0;
 }
 
+bool IsSameFile(const WString& a, const WString& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(posix::NativePath(a).c_str(), &first) == 0 &&
+           ::stat(posix::NativePath(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 bool RemoveFile(const WString& path) { return ::unlink(posix::NativePath(path).c_str()) == 0; }
 
 bool RemoveEmptyFolder(const WString& path) {

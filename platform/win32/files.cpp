@@ -104,6 +104,21 @@ bool WriteWholeFile(const WString& path, std::string_view bytes) {
     return file.valid() && win32::RewriteAndFlush(file.get(), bytes) && file.close();
 }
 
+bool IsSameFile(const WString& a, const WString& b) {
+    const auto identity = [](const WString& path) -> std::optional<std::pair<DWORD, ULONGLONG>> {
+        const Handle file(::CreateFileW(Wide(path), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+        return std::pair{info.dwVolumeSerialNumber,
+                         (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    };
+    const auto first = identity(a);
+    return first && first == identity(b);
+}
+
 bool RemoveFile(const WString& path) { return ::DeleteFileW(Wide(path)) != 0; }
 
 bool RemoveEmptyFolder(const WString& path) { return ::RemoveDirectoryW(Wide(path)) != 0; }

@@ -224,6 +224,14 @@ PlaceResult PreparedFile::CommitAsOwned(Placement placement) {
     return Commit(placement);
 }
 
+bool RewriteFile(const WString& path, std::string_view bytes) {
+    const Descriptor file(Calls().open(AT_FDCWD, posix::NativePath(path).c_str(),
+                                       O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0));
+    struct stat info {};
+    return file.valid() && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+           posix::RewriteAndFlush(file.get(), bytes);
+}
+
 void FlushFolder(const WString& folder) { FlushNativeFolder(posix::NativePath(folder)); }
 
 }  // namespace zyld::platform

@@ -161,6 +161,12 @@ PlaceResult PreparedFile::Commit(Placement placement) {
     return PlaceResult::Failed;
 }
 
+bool RewriteFile(const WString& path, std::string_view bytes) {
+    if (WhatStandsAt(path) != Standing::RegularFile) return false;
+    const Handle file = OpenInPlace(path);
+    return file.valid() && win32::RewriteAndFlush(file.get(), bytes);
+}
+
 // The system keeps a folder's entries in its journal.
 void FlushFolder(const WString&) {}
 
