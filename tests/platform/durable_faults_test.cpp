@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #ifndef _WIN32
+#include <signal.h>
 #include <unistd.h>
 #endif
 
+#include "platform/durable/file_change.h"
 #include "platform/durable/owned_file.h"
 #include "platform/durable/placed_file.h"
 #include "tests/support/file_faults.h"
+#ifndef _WIN32
+#include "tests/support/child_process.h"
+#endif
 #include "tests/support/sandbox.h"
 
 namespace zyld::platform {
@@ -284,6 +289,77 @@ TEST_F(Sweeping, LeavesOtherUsersFilesAlone) {
     EXPECT_TRUE(fs::exists(foreign));
 #endif
 }
+
+#ifndef _WIN32
+struct ChangeCase {
+    const char* name;
+    bool oldPair;  // an ID and its certificate stand there before
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangeKilled : public testing::TestWithParam<ChangeCase> {
+protected:
+    fs::path Id() const { return sandbox.root() / "K.pfx"; }
+    fs::path Certificate() const { return sandbox.root() / "Certs" / "K.cer"; }
+    std::pair<std::string, std::string> Pair() const {
+        return {fs::exists(Id()) ? test::ReadFile(Id()) : "none",
+                fs::exists(Certificate()) ? test::ReadFile(Certificate()) : "none"};
+    }
+    // Places the new pair in a child that dies at its number-th call (never, for 0); the number
+    // of calls it made when it lived.
+    int PlaceNewPair(int killAt) {
+        return test::RunInChild([&] {
+            FileCallPlan plan;
+            plan.KillAtCall(killAt);
+            const ChangeResult placed = PlaceTogether(
+                W(sandbox.root().string()),
+                {{W(Id().string()), "new id", FileAccess::OwnerOnly, Placement::Replace},
+                 {W(Certificate().string()), "new certificate", FileAccess::UserDefault,
+                  Placement::Replace}},
+                1 << 20);
+            return placed.result == PlaceResult::Placed ? static_cast<int>(plan.CallsMade().size())
+                                                        : -1;
+        });
+    }
+    Sandbox sandbox;
+};
+
+// Killed at any call, the change leaves the old pair or the new one, once the next call has
+// swept the folder; never an ID with another's certificate, never a file of its own.
+TEST_P(ChangeKilled, LeavesTheOldPairOrTheNewOne) {
+    fs::create_directories(sandbox.root() / "Certs");
+    const auto arrange = [&] {
+        fs::remove(Id());
+        fs::remove(Certificate());
+        if (GetParam().oldPair) {
+            test::WriteFile(Id(), "old id");
+            test::WriteFile(Certificate(), "old certificate");
+        }
+    };
+    arrange();
+    const auto before = Pair();
+    const int calls = PlaceNewPair(0);
+    ASSERT_GT(calls, 0);
+    const std::pair<std::string, std::string> after{"new id", "new certificate"};
+    for (int killAt = 1; killAt <= calls; ++killAt) {
+        arrange();
+        EXPECT_EQ(PlaceNewPair(killAt), -SIGKILL) << killAt;
+        SweepAbandonedFiles(W(sandbox.root().string()));
+        SweepAbandonedFiles(W((sandbox.root() / "Certs").string()));
+        const auto pair = Pair();
+        EXPECT_TRUE(pair == before || pair == after)
+            << killAt << ": " << pair.first << ", " << pair.second;
+        EXPECT_TRUE(test::StagedFilesIn(sandbox.root()).empty()) << killAt;
+        EXPECT_TRUE(test::StagedFilesIn(sandbox.root() / "Certs").empty()) << killAt;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, ChangeKilled,
+                         testing::Values(ChangeCase{"OverAnOldPair", true},
+                                         ChangeCase{"WhereNoneStood", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+#endif
 
 }  // namespace
 }  // namespace zyld::platform

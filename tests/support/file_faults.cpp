@@ -1,6 +1,8 @@
 #include "tests/support/file_faults.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 
 #include "tests/support/file_faults_system.h"
 
@@ -8,6 +10,14 @@ namespace zyld::test {
 namespace {
 
 FileCallPlan* current = nullptr;
+
+// At once, leaving everything as it stands.
+[[noreturn]] void Die() {
+#ifdef SIGKILL
+    std::raise(SIGKILL);
+#endif
+    std::_Exit(137);
+}
 
 }  // namespace
 
@@ -73,6 +83,7 @@ int FileCallPlan::Count(FileCall call) const {
 
 std::optional<FileError> FileCallPlan::Enter(FileCall call) {
     m_calls.push_back(call);
+    if (static_cast<int>(m_calls.size()) == m_killAt) Die();
     if (const auto before = m_before.find(call); before != m_before.end()) {
         const auto action = std::move(before->second);
         m_before.erase(before);

@@ -44,6 +44,8 @@ public:
     void HideProc() { m_noProc = true; }
     // Each write takes half of what it is given, or a byte.
     void ShortenWrites() { m_shortWrites = true; }
+    // The process dies, as by SIGKILL, as it makes its number-th call (from 1).
+    void KillAtCall(int number) { m_killAt = number; }
     // Runs once, just before the next call of that kind reaches the system.
     void Before(FileCall call, std::function<void()> action) { m_before[call] = std::move(action); }
 
@@ -71,6 +73,7 @@ private:
     bool m_noUnnamedFiles = false;
     bool m_noProc = false;
     bool m_shortWrites = false;
+    int m_killAt = 0;
 };
 
 }  // namespace zyld::test
