@@ -69,5 +69,18 @@ TEST(FileCopy, CopiesAWholeFileOverTheDestination) {
     EXPECT_EQ(test::ReadFile(sandbox.root() / "copy"), "a digital ID");
 }
 
+// A copy onto its own source, or onto a link to it, is refused and leaves the file as it was.
+TEST(FileCopy, NeverWritesOverItsOwnSource) {
+    Sandbox sandbox;
+    const fs::path source = sandbox.root() / "a.pfx";
+    test::WriteFile(source, "a digital ID");
+    fs::create_symlink(source, sandbox.root() / "link.pfx");
+    for (const fs::path& destination : {source, sandbox.root() / "link.pfx"}) {
+        EXPECT_FALSE(CopyIntoPlace(W(source.string()), W(destination.string()),
+                                   platform::FileAccess::OwnerOnly));
+        EXPECT_EQ(test::ReadFile(source), "a digital ID");
+    }
+}
+
 }  // namespace
 }  // namespace zyld
