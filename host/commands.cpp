@@ -50,9 +50,11 @@ const char* kValidateHelp =
     "Tells whether a password opens the digital ID at ID_FILE (exit code 0 when it does,\n"
     "1 when it does not).\n";
 const char* kExportHelp =
-    "usage: zyldsign export [--password-stdin] ID_FILE CERT_FILE\n"
+    "usage: zyldsign export [--password-stdin] [--replace] ID_FILE CERT_FILE\n"
     "Writes the certificate of the digital ID at ID_FILE to CERT_FILE in DER form, or to\n"
-    "standard output when CERT_FILE is -.\n";
+    "standard output when CERT_FILE is -. A CERT_FILE that exists is replaced only with\n"
+    "--replace, and never when it is ID_FILE itself.\n"
+    "  --replace            replace CERT_FILE when it exists\n";
 
 const std::vector<std::string> kSubjectOptions{"--name",  "--country",  "--org",  "--unit",
                                                "--email", "--key-bits", "--usage"};
@@ -278,12 +280,20 @@ int RunValidate(const Arguments& args) {
 
 int RunExport(const Arguments& args) {
     int exitCode = kExitUsage;
-    const auto parsed = ParseCommand(args, 2, {}, kExportHelp, exitCode);
+    const auto parsed = ParseCommand(args, 2, {}, kExportHelp, exitCode, {"--replace"});
     if (!parsed) return exitCode;
     const std::string& idFile = parsed->positionals[0];
     const std::string& certFile = parsed->positionals[1];
     if (!IsStandardOutput(certFile)) {
         if (const auto problem = DestinationProblem(certFile)) return Unwritable(*problem);
+        if (platform::IsSameFile(platform::AbsolutePath(Wide(idFile)),
+                                 platform::AbsolutePath(Wide(certFile)))) {
+            return Unwritable(certFile + " is the digital ID itself");
+        }
+        if (!parsed->Has("--replace") && SomethingStandsAt(certFile)) {
+            std::cerr << "zyldsign: " << certFile << " exists; give --replace to replace it\n";
+            return kExitRefused;
+        }
     }
     if (ToolUnusable()) return kExitInternal;
     const auto password = AskPassword(*parsed, false);
