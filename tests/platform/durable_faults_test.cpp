@@ -290,7 +290,6 @@ TEST_F(Sweeping, LeavesOtherUsersFilesAlone) {
 #endif
 }
 
-#ifndef _WIN32
 struct ChangeCase {
     const char* name;
     bool oldPair;  // an ID and its certificate stand there before
@@ -298,7 +297,7 @@ struct ChangeCase {
 
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
-class ChangeKilled : public testing::TestWithParam<ChangeCase> {
+class PairChange : public testing::TestWithParam<ChangeCase> {
 protected:
     fs::path Id() const { return sandbox.root() / "K.pfx"; }
     fs::path Certificate() const { return sandbox.root() / "Certs" / "K.cer"; }
@@ -306,60 +305,88 @@ protected:
         return {fs::exists(Id()) ? test::ReadFile(Id()) : "none",
                 fs::exists(Certificate()) ? test::ReadFile(Certificate()) : "none"};
     }
-    // Places the new pair in a child that dies at its number-th call (never, for 0); the number
-    // of calls it made when it lived.
-    int PlaceNewPair(int killAt) {
-        return test::RunInChild([&] {
-            FileCallPlan plan;
-            plan.KillAtCall(killAt);
-            const ChangeResult placed = PlaceTogether(
-                W(sandbox.root().string()),
-                {{W(Id().string()), "new id", FileAccess::OwnerOnly, Placement::Replace},
-                 {W(Certificate().string()), "new certificate", FileAccess::UserDefault,
-                  Placement::Replace}},
-                1 << 20);
-            return placed.result == PlaceResult::Placed ? static_cast<int>(plan.CallsMade().size())
-                                                        : -1;
-        });
-    }
-    Sandbox sandbox;
-};
-
-// Killed at any call, the change leaves the old pair or the new one, once the next call has
-// swept the folder; never an ID with another's certificate, never a file of its own.
-TEST_P(ChangeKilled, LeavesTheOldPairOrTheNewOne) {
-    fs::create_directories(sandbox.root() / "Certs");
-    const auto arrange = [&] {
+    void Arrange() {
+        fs::create_directories(sandbox.root() / "Certs");
         fs::remove(Id());
         fs::remove(Certificate());
         if (GetParam().oldPair) {
             test::WriteFile(Id(), "old id");
             test::WriteFile(Certificate(), "old certificate");
         }
-    };
-    arrange();
-    const auto before = Pair();
-    const int calls = PlaceNewPair(0);
-    ASSERT_GT(calls, 0);
-    const std::pair<std::string, std::string> after{"new id", "new certificate"};
-    for (int killAt = 1; killAt <= calls; ++killAt) {
-        arrange();
-        EXPECT_EQ(PlaceNewPair(killAt), -SIGKILL) << killAt;
+    }
+    bool PlaceNewPair() {
+        return PlaceTogether(
+                   W(sandbox.root().string()),
+                   {{W(Id().string()), "new id", FileAccess::OwnerOnly, Placement::Replace},
+                    {W(Certificate().string()), "new certificate", FileAccess::UserDefault,
+                     Placement::Replace}},
+                   1 << 20)
+                   .result == PlaceResult::Placed;
+    }
+    // What the next call finds, once it has swept the folders: the old pair or the new one, and
+    // nothing of the change's own.
+    void ExpectOldPairOrNew(const std::pair<std::string, std::string>& before, int call) {
         SweepAbandonedFiles(W(sandbox.root().string()));
         SweepAbandonedFiles(W((sandbox.root() / "Certs").string()));
         const auto pair = Pair();
+        const std::pair<std::string, std::string> after{"new id", "new certificate"};
         EXPECT_TRUE(pair == before || pair == after)
-            << killAt << ": " << pair.first << ", " << pair.second;
-        EXPECT_TRUE(test::StagedFilesIn(sandbox.root()).empty()) << killAt;
-        EXPECT_TRUE(test::StagedFilesIn(sandbox.root() / "Certs").empty()) << killAt;
+            << call << ": " << pair.first << ", " << pair.second;
+        EXPECT_TRUE(test::StagedFilesIn(sandbox.root()).empty()) << call;
+        EXPECT_TRUE(test::StagedFilesIn(sandbox.root() / "Certs").empty()) << call;
+    }
+    // The number of calls a change makes when nothing fails.
+    int CallsOfAChange() {
+        Arrange();
+        FileCallPlan plan;
+        EXPECT_TRUE(PlaceNewPair());
+        return static_cast<int>(plan.CallsMade().size());
+    }
+    Sandbox sandbox;
+};
+
+// The disk stops working at any call of the change: neither the change nor its taking back can
+// go on. The next call, on a disk that works again, finds the old pair or the new one.
+TEST_P(PairChange, ThatTheDiskStoppedLeavesTheOldPairOrTheNewOne) {
+    const int calls = CallsOfAChange();
+    ASSERT_GT(calls, 0);
+    for (int failFrom = 1; failFrom <= calls; ++failFrom) {
+        Arrange();
+        const auto before = Pair();
+        {
+            FileCallPlan plan;
+            plan.FailFromCall(failFrom, FileError::Io);
+            PlaceNewPair();
+        }
+        ExpectOldPairOrNew(before, failFrom);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, ChangeKilled,
+#ifndef _WIN32
+// Killed at any call, the change leaves the old pair or the new one, once the next call has
+// swept the folder; never an ID with another's certificate, never a file of its own.
+TEST_P(PairChange, KilledLeavesTheOldPairOrTheNewOne) {
+    const int calls = CallsOfAChange();
+    ASSERT_GT(calls, 0);
+    for (int killAt = 1; killAt <= calls; ++killAt) {
+        Arrange();
+        const auto before = Pair();
+        const int result = test::RunInChild([&] {
+            FileCallPlan plan;
+            plan.KillAtCall(killAt);
+            PlaceNewPair();
+            return 0;
+        });
+        EXPECT_EQ(result, -SIGKILL) << killAt;
+        ExpectOldPairOrNew(before, killAt);
+    }
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PairChange,
                          testing::Values(ChangeCase{"OverAnOldPair", true},
                                          ChangeCase{"WhereNoneStood", false}),
                          [](const auto& test) { return std::string(test.param.name); });
-#endif
 
 }  // namespace
 }  // namespace zyld::platform

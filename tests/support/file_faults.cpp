@@ -84,6 +84,9 @@ int FileCallPlan::Count(FileCall call) const {
 std::optional<FileError> FileCallPlan::Enter(FileCall call) {
     m_calls.push_back(call);
     if (static_cast<int>(m_calls.size()) == m_killAt) Die();
+    if (m_failFrom && static_cast<int>(m_calls.size()) >= m_failFrom->first) {
+        return m_failFrom->second;
+    }
     if (const auto before = m_before.find(call); before != m_before.end()) {
         const auto action = std::move(before->second);
         m_before.erase(before);

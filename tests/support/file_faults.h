@@ -44,6 +44,8 @@ public:
     void HideProc() { m_noProc = true; }
     // Each write takes half of what it is given, or a byte.
     void ShortenWrites() { m_shortWrites = true; }
+    // Every call from the number-th on (from 1) fails with the error: a disk that stops working.
+    void FailFromCall(int number, FileError error) { m_failFrom = {number, error}; }
     // The process dies, as by SIGKILL, as it makes its number-th call (from 1).
     void KillAtCall(int number) { m_killAt = number; }
     // Runs once, just before the next call of that kind reaches the system.
@@ -74,6 +76,7 @@ private:
     bool m_noProc = false;
     bool m_shortWrites = false;
     int m_killAt = 0;
+    std::optional<std::pair<int, FileError>> m_failFrom;
 };
 
 }  // namespace zyld::test
