@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/durable/folder_lock.h"
 #include "platform/durable/owned_file.h"
 #include "platform/paths.h"
 
@@ -118,17 +119,14 @@ bool StaysBelow(WStringView relative) {
     return true;
 }
 
-// Puts back what stood at the path before the change: its old content, or nothing when there
-// was none. A file that holds neither the old nor the new content is another's, and stays.
+// Puts back what stood at the path before the change, where the change's content stands: the
+// old content, or nothing when there was none. A file that holds anything else is another's (a
+// later change's), and stays.
 bool PutBack(const WString& path, const RecordedFile& file) {
-    if (file.before) {
-        if (ReadWholeFile(path, file.before->size()) == file.before) return true;
-        return PlaceFile(path, *file.before, file.access, Placement::Replace) ==
-                   PlaceResult::Placed ||
-               RewriteFile(path, *file.before);
-    }
     if (ReadWholeFile(path, file.after.size()) != file.after) return true;
-    return RemoveFile(path) || !IsFile(path);
+    if (!file.before) return RemoveFile(path) || !IsFile(path);
+    return PlaceFile(path, *file.before, file.access, Placement::Replace) == PlaceResult::Placed ||
+           RewriteFile(path, *file.before);
 }
 
 bool PutAllBack(const WString& folder, const std::vector<RecordedFile>& files) {
@@ -162,6 +160,9 @@ ChangeResult PlaceTogether(const WString& folder, const std::vector<ChangedFile>
         }
         recorded.push_back(std::move(entry));
     }
+    // One change of the folder at a time: another's could be put back over this one's files.
+    const auto folderLock = FolderLock::Take(folder);
+    if (!folderLock) return {PlaceResult::Failed, 0};
     auto record = OwnedFile::Create(folder, FileAccess::OwnerOnly);
     if (!record || !record->Write(Encode(recorded))) {
         if (record) record->Remove();
@@ -191,7 +192,9 @@ bool RollBackAbandonedChange(const WString& folder, std::string_view content) {
     for (const RecordedFile& file : *files) {
         if (!StaysBelow(file.relative)) return true;
     }
-    return PutAllBack(folder, *files);
+    // Not in the middle of a living call's change of the same files.
+    const auto folderLock = FolderLock::Take(folder);
+    return folderLock && PutAllBack(folder, *files);
 }
 
 }  // namespace zyld::platform

@@ -27,7 +27,8 @@ struct ChangeResult {
 };
 
 // Places the files, in their order, as one change: all of them, or none. When one cannot be
-// placed, the ones placed before it are put back as they were. A record of the change (what
+// placed, the ones placed before it are put back as they were. The changes of one folder follow
+// each other (see FolderLock). A record of the change (what
 // stood at each path and what is to stand there) waits, locked, in the folder while the change
 // is under way, so that when the process dies half way the next sweep of the folder
 // (SweepAbandonedFiles) puts everything back. A file that one of them replaces must be readable

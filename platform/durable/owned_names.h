@@ -11,7 +11,6 @@ namespace zyld::platform {
 // records of changes under way. Its files are named prefix, a random nonzero number in
 // upper-case hexadecimal, ".tmp".
 inline constexpr std::string_view kOwnedPrefix = "ZYQ";
-inline constexpr WStringView kOwnedPrefixWide = u"ZYQ";
 
 // A new random name of that form.
 std::string RandomOwnedName();

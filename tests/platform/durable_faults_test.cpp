@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #ifndef _WIN32
 #include <signal.h>
 #include <unistd.h>
@@ -380,6 +381,49 @@ TEST_P(PairChange, KilledLeavesTheOldPairOrTheNewOne) {
         EXPECT_EQ(result, -SIGKILL) << killAt;
         ExpectOldPairOrNew(before, killAt);
     }
+}
+
+// Two changes of one pair at once: while the first is half done (its ID placed, not yet its
+// certificate), the second waits for it, and gives up after a while; it never places its pair
+// in between, which would leave the first's certificate beside the second's ID.
+TEST_P(PairChange, OfOnePairNeverInterleave) {
+    Arrange();
+    int toParent[2];
+    int toFirst[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toFirst), 0);
+    const auto change = [&](const std::string& which) {
+        return PlaceTogether(
+                   W(sandbox.root().string()),
+                   {{W(Id().string()), which + " id", FileAccess::OwnerOnly, Placement::Replace},
+                    {W(Certificate().string()), which + " certificate", FileAccess::UserDefault,
+                     Placement::Replace}},
+                   1 << 20)
+                           .result == PlaceResult::Placed
+                   ? 0
+                   : 1;
+    };
+    const pid_t first = test::StartChild([&] {
+        FileCallPlan plan;
+        // Its folder flushed after the record's, then after its ID's.
+        plan.Before(
+            FileCall::FolderSync,
+            [&] {
+                char go = 0;
+                if (::write(toParent[1], "x", 1) != 1 || ::read(toFirst[0], &go, 1) != 1) {
+                    std::_Exit(98);
+                }
+            },
+            1);
+        return change("first");
+    });
+    char signal = 0;
+    ASSERT_EQ(::read(toParent[0], &signal, 1), 1);
+    EXPECT_EQ(test::RunInChild([&] { return change("second"); }), 1);
+    ASSERT_EQ(::write(toFirst[1], "x", 1), 1);
+    EXPECT_EQ(test::WaitForChild(first), 0);
+    EXPECT_EQ(Pair(), (std::pair<std::string, std::string>{"first id", "first certificate"}));
+    for (const int fd : {toParent[0], toParent[1], toFirst[0], toFirst[1]}) ::close(fd);
 }
 #endif
 

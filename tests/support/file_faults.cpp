@@ -87,8 +87,9 @@ std::optional<FileError> FileCallPlan::Enter(FileCall call) {
     if (m_failFrom && static_cast<int>(m_calls.size()) >= m_failFrom->first) {
         return m_failFrom->second;
     }
-    if (const auto before = m_before.find(call); before != m_before.end()) {
-        const auto action = std::move(before->second);
+    if (const auto before = m_before.find(call);
+        before != m_before.end() && before->second.skip-- == 0) {
+        const auto action = std::move(before->second.run);
         m_before.erase(before);
         action();
     }

@@ -48,8 +48,11 @@ public:
     void FailFromCall(int number, FileError error) { m_failFrom = {number, error}; }
     // The process dies, as by SIGKILL, as it makes its number-th call (from 1).
     void KillAtCall(int number) { m_killAt = number; }
-    // Runs once, just before the next call of that kind reaches the system.
-    void Before(FileCall call, std::function<void()> action) { m_before[call] = std::move(action); }
+    // Runs once, just before a call of that kind reaches the system: the next, or the one after
+    // the next skip ones.
+    void Before(FileCall call, std::function<void()> action, int skip = 0) {
+        m_before[call] = {std::move(action), skip};
+    }
 
     // Every call made since the plan began, in order.
     const std::vector<FileCall>& CallsMade() const { return m_calls; }
@@ -70,7 +73,11 @@ private:
         int letThrough;
     };
     std::map<FileCall, Failing> m_failing;
-    std::map<FileCall, std::function<void()>> m_before;
+    struct Action {
+        std::function<void()> run;
+        int skip;
+    };
+    std::map<FileCall, Action> m_before;
     std::vector<FileCall> m_calls;
     bool m_noUnnamedFiles = false;
     bool m_noProc = false;

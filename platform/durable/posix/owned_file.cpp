@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/durable/file_change.h"
+#include "platform/durable/folder_lock.h"
 #include "platform/durable/owned_names.h"
 #include "platform/durable/posix/descriptor.h"
 #include "platform/paths.h"
@@ -24,6 +27,8 @@ using durable::Calls;
 using posix::Descriptor;
 
 constexpr int kUniqueNameAttempts = 64;
+constexpr auto kLongestWaitForAChange = std::chrono::seconds(10);
+constexpr auto kPauseBetweenTries = std::chrono::milliseconds(5);
 
 // The lock of a file in use is an exclusive lock on it, which ends with the process that holds
 // it however that process ends.
@@ -108,6 +113,23 @@ void OwnedFile::Remove() {
     if (!m_path.empty()) Calls().remove(AT_FDCWD, posix::NativePath(m_path).c_str(), 0);
     m_path.clear();
     Unlock();
+}
+
+// The lock of the folder itself, which nothing else takes.
+std::optional<FolderLock> FolderLock::Take(const WString& folder) {
+    Descriptor fd(Calls().open(AT_FDCWD, posix::NativePath(folder).c_str(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (!fd.valid()) return std::nullopt;
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestWaitForAChange;
+    while (Calls().lock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > giveUp) return std::nullopt;
+        std::this_thread::sleep_for(kPauseBetweenTries);
+    }
+    return FolderLock(fd.release());
+}
+
+FolderLock::~FolderLock() {
+    if (m_handle >= 0) ::close(static_cast<int>(m_handle));
 }
 
 void SweepAbandonedFiles(const WString& folder) {

@@ -1,6 +1,7 @@
 #include "platform/durable/owned_file.h"
 
 #include "platform/durable/file_change.h"
+#include "platform/durable/folder_lock.h"
 #include "platform/durable/owned_names.h"
 #include "platform/durable/win32/file_calls.h"
 #include "platform/durable/win32/file_writes.h"
@@ -19,6 +20,11 @@ using win32::Handle;
 using win32::Wide;
 
 constexpr int kUniqueNameAttempts = 64;
+constexpr ULONGLONG kLongestWaitForAChangeMs = 10000;
+constexpr DWORD kPauseBetweenTriesMs = 5;
+// The folder's lock: a file of an owned name that one handle at a time may open, deleted when
+// the last closes.
+constexpr char16_t kFolderLockName[] = u"ZYQ0.tmp";
 
 // The lock of a file in use is an open handle that does not share deletion: no one can delete
 // or rename the file while it is open, and the system closes it however its process ends. It
@@ -87,12 +93,33 @@ void OwnedFile::Remove() {
     m_path.clear();
 }
 
+std::optional<FolderLock> FolderLock::Take(const WString& folder) {
+    WString path = folder;
+    AppendSeparator(path);
+    path += kFolderLockName;
+    const ULONGLONG giveUp = ::GetTickCount64() + kLongestWaitForAChangeMs;
+    for (;;) {
+        Handle lock(Calls().open(Wide(path), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                 nullptr));
+        if (lock.valid()) return FolderLock(reinterpret_cast<std::intptr_t>(lock.release()));
+        if (::GetLastError() != ERROR_SHARING_VIOLATION || ::GetTickCount64() > giveUp) {
+            return std::nullopt;
+        }
+        ::Sleep(kPauseBetweenTriesMs);
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (m_handle != -1) ::CloseHandle(AsHandle(m_handle));
+}
+
 // A file whose owner lives cannot be opened for deletion: its lock does not share it. So
 // whatever opens so was left by a call that ended without cleaning up.
 void SweepAbandonedFiles(const WString& folder) {
     WString base = folder;
     AppendSeparator(base);
-    const WString pattern = base + WString(kOwnedPrefixWide) + u"*.tmp";
+    const WString pattern = base + FromUtf8(kOwnedPrefix) + u"*.tmp";
     WIN32_FIND_DATAW found{};
     const HANDLE find = ::FindFirstFileW(Wide(pattern), &found);
     if (find == INVALID_HANDLE_VALUE) return;
