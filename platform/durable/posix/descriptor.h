@@ -57,10 +57,18 @@ inline bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
 }
 
 // Makes the file hold exactly these bytes and flushes them to the disk. What the file held is
-// never cut before the new bytes are written, and the room the new bytes need beyond it is
-// reserved first: a full disk fails the call with the old content whole. A file system that
-// cannot reserve room takes no longer content over an old one.
+// never cut before the new bytes are written.
 inline bool RewriteAndFlush(int fd, std::string_view bytes) {
+    return WriteAllAt(fd, bytes, 0) &&
+           durable::Calls().resize(fd, static_cast<off_t>(bytes.size())) == 0 &&
+           durable::Calls().sync(fd) == 0;
+}
+
+// The same for a file that is not the module's own, written in place: the room the new bytes
+// need beyond the old content is reserved first, so that a full disk fails the call with the
+// old content whole. A file system that cannot reserve room takes no longer content over an
+// old one.
+inline bool RewriteInPlaceAndFlush(int fd, std::string_view bytes) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return false;
     const auto size = static_cast<off_t>(bytes.size());
@@ -68,8 +76,7 @@ inline bool RewriteAndFlush(int fd, std::string_view bytes) {
         durable::Calls().reserve(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0) {
         return false;
     }
-    return WriteAllAt(fd, bytes, 0) && durable::Calls().resize(fd, size) == 0 &&
-           durable::Calls().sync(fd) == 0;
+    return RewriteAndFlush(fd, bytes);
 }
 
 }  // namespace zyld::platform::posix

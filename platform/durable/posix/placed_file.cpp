@@ -203,7 +203,7 @@ PlaceResult PreparedFile::Commit(Placement placement) {
         }
         case Stage::InPlace:
             if (placement == Placement::KeepExisting) return PlaceResult::Exists;
-            return posix::RewriteAndFlush(static_cast<int>(m_handle), m_pending)
+            return posix::RewriteInPlaceAndFlush(static_cast<int>(m_handle), m_pending)
                        ? PlaceResult::Placed
                        : PlaceResult::Failed;
     }
@@ -229,7 +229,7 @@ bool RewriteFile(const WString& path, std::string_view bytes) {
                                        O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0));
     struct stat info {};
     return file.valid() && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
-           posix::RewriteAndFlush(file.get(), bytes);
+           posix::RewriteInPlaceAndFlush(file.get(), bytes);
 }
 
 void FlushFolder(const WString& folder) { FlushNativeFolder(posix::NativePath(folder)); }

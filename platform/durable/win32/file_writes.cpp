@@ -32,10 +32,14 @@ bool ReserveRoom(HANDLE file, std::uint64_t bytes) {
 
 }  // namespace
 
-bool RewriteAndFlush(HANDLE file, std::string_view bytes) {
+bool RewriteInPlaceAndFlush(HANDLE file, std::string_view bytes) {
     const auto size = SizeOf(file);
     if (!size) return false;
     if (*size > 0 && bytes.size() > *size && !ReserveRoom(file, bytes.size())) return false;
+    return RewriteAndFlush(file, bytes);
+}
+
+bool RewriteAndFlush(HANDLE file, std::string_view bytes) {
     LARGE_INTEGER start{};
     return ::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && WriteAll(file, bytes) &&
            Calls().resize(file) && Calls().sync(file);

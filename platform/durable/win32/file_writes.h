@@ -9,9 +9,14 @@
 namespace zyld::platform::win32 {
 
 // Makes the file hold exactly these bytes and flushes them to disk. What the file held is never
-// cut before the new bytes are written, and the room the new bytes need beyond it is reserved
-// first: a full disk fails the call with the old content whole.
+// cut before the new bytes are written.
 bool RewriteAndFlush(HANDLE file, std::string_view bytes);
+
+// The same for a file that is not the module's own, written in place: the room the new bytes
+// need beyond the old content is reserved first, so that a full disk fails the call with the
+// old content whole. A file system that cannot reserve room takes no longer content over an
+// old one.
+bool RewriteInPlaceAndFlush(HANDLE file, std::string_view bytes);
 
 // A new file under exactly this name, with the access given: the user's alone, or what the
 // folder passes on.

@@ -155,8 +155,8 @@ PlaceResult PreparedFile::Commit(Placement placement) {
         }
         case Stage::InPlace:
             if (placement == Placement::KeepExisting) return PlaceResult::Exists;
-            return win32::RewriteAndFlush(file, m_pending) ? PlaceResult::Placed
-                                                           : PlaceResult::Failed;
+            return win32::RewriteInPlaceAndFlush(file, m_pending) ? PlaceResult::Placed
+                                                                  : PlaceResult::Failed;
     }
     return PlaceResult::Failed;
 }
@@ -164,7 +164,7 @@ PlaceResult PreparedFile::Commit(Placement placement) {
 bool RewriteFile(const WString& path, std::string_view bytes) {
     if (WhatStandsAt(path) != Standing::RegularFile) return false;
     const Handle file = OpenInPlace(path);
-    return file.valid() && win32::RewriteAndFlush(file.get(), bytes);
+    return file.valid() && win32::RewriteInPlaceAndFlush(file.get(), bytes);
 }
 
 // The system keeps a folder's entries in its journal.
