@@ -106,6 +106,18 @@ WString WithSeparator(const WString& folder) {
     return prefix;
 }
 
+// The part of the path below the folder, whichever separator follows the folder; nothing for a
+// path elsewhere.
+std::optional<WString> RelativeTo(const WString& folder, const WString& path) {
+    WString base = folder;
+    while (!base.empty() && IsPathSeparator(base.back())) base.pop_back();
+    if (path.size() <= base.size() + 1 || !path.starts_with(base) ||
+        !IsPathSeparator(path[base.size()])) {
+        return std::nullopt;
+    }
+    return path.substr(base.size() + 1);
+}
+
 // A path below the folder, as a record keeps it: no root, no empty, "." or ".." part.
 bool StaysBelow(WStringView relative) {
     if (relative.empty() || RootLength(relative) > 0) return false;
@@ -142,14 +154,12 @@ bool PutAllBack(const WString& folder, const std::vector<RecordedFile>& files) {
 
 ChangeResult PlaceTogether(const WString& folder, const std::vector<ChangedFile>& files,
                            std::uint64_t mostOldBytes) {
-    const WString prefix = WithSeparator(folder);
     std::vector<RecordedFile> recorded;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const ChangedFile& file = files[i];
-        if (!file.path.starts_with(prefix) || !StaysBelow(file.path.substr(prefix.size()))) {
-            return {PlaceResult::Failed, i};
-        }
-        RecordedFile entry{file.path.substr(prefix.size()), file.access, std::nullopt, file.bytes};
+        const auto relative = RelativeTo(folder, file.path);
+        if (!relative || !StaysBelow(*relative)) return {PlaceResult::Failed, i};
+        RecordedFile entry{*relative, file.access, std::nullopt, file.bytes};
         // A file kept where it stands is not changed; one that is replaced must come back whole.
         if (file.placement == Placement::Replace && IsFile(file.path)) {
             entry.before = ReadWholeFile(file.path, mostOldBytes);
