@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/placed_file.h"
+#include "platform/durable/placed_file.h"
 #include "platform/process.h"
 #include "platform/secret.h"
 #include "platform/wide_string.h"

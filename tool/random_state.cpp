@@ -3,14 +3,12 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/owned_file.h"
+#include "platform/durable/owned_file.h"
 #include "platform/paths.h"
 #include "tool/open_ssl.h"
 
 namespace zyld {
 namespace {
-
-constexpr WStringView kTempPrefix = u"ZYQ";
 
 struct SharedState {
     std::mutex lock;
@@ -32,7 +30,7 @@ std::optional<platform::OwnedFile> MakeFile(const SharedState& state, const WStr
             return file;
         }
     }
-    return platform::OwnedFile::Create(tempFolder, kTempPrefix, platform::FileAccess::OwnerOnly);
+    return platform::OwnedFile::Create(tempFolder, platform::FileAccess::OwnerOnly);
 }
 
 }  // namespace
