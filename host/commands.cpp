@@ -64,9 +64,9 @@ int ModuleFailure(int32_t code) {
     return kExitInternal;
 }
 
-// Says why the tool cannot work here; true when it cannot.
-bool ToolUnusable() {
-    const auto problem = ToolWorkProblem();
+// Says why the tool cannot work here, or on these paths; true when it cannot.
+bool ToolUnusable(std::initializer_list<WStringView> paths = {}) {
+    const auto problem = ToolWorkProblem(paths);
     if (problem) std::cerr << "zyldsign: " << *problem << "\n";
     return problem.has_value();
 }
@@ -257,7 +257,7 @@ int RunValidate(const Arguments& args) {
     int exitCode = kExitUsage;
     const auto parsed = ParseCommand(args, 1, {}, kValidateHelp, exitCode);
     if (!parsed) return exitCode;
-    if (ToolUnusable()) return kExitInternal;
+    if (ToolUnusable({platform::AbsolutePath(Wide(parsed->positionals[0]))})) return kExitInternal;
     const auto password = AskPassword(*parsed, false);
     if (!password) return kExitUsage;
     Module module;
@@ -285,7 +285,7 @@ int RunExport(const Arguments& args) {
     if (!IsStandardOutput(certFile)) {
         if (const auto problem = DestinationProblem(certFile)) return Unwritable(*problem);
     }
-    if (ToolUnusable()) return kExitInternal;
+    if (ToolUnusable({platform::AbsolutePath(Wide(idFile))})) return kExitInternal;
     const auto password = AskPassword(*parsed, false);
     if (!password) return kExitUsage;
     Module module;

@@ -100,7 +100,7 @@ int Import(const ParsedOptions& parsed, const WString& storeFolder) {
                   << "; give --replace to replace it\n";
         return kExitRefused;
     }
-    if (const auto problem = ToolWorkProblem()) {
+    if (const auto problem = ToolWorkProblem({source})) {
         std::cerr << "zyldsign: " << *problem << "\n";
         return kExitInternal;
     }
