@@ -102,7 +102,7 @@ int Win32Backend::RunModal(DialogWindow& window) {
     return result;
 }
 
-std::optional<Bitmap> Win32Backend::Render(DialogWindow& window) {
+std::optional<Bitmap> Win32Backend::Render(DialogWindow& window, std::vector<WString>* cutTexts) {
     if (!EnsureCommonControls()) return std::nullopt;
     const std::vector<std::uint16_t> resource = BuildDialogResource(window.Template());
     NativeDialog dialog(window, *this);
@@ -117,6 +117,7 @@ std::optional<Bitmap> Win32Backend::Render(DialogWindow& window) {
     ::UpdateWindow(hwnd);
     SettleWindow(hwnd);
     std::optional<Bitmap> picture = Capture(hwnd, window.ClientSize());
+    if (cutTexts != nullptr) *cutTexts = dialog.CutTexts();
     window.EndDialog(kIdCancel);
     ::DestroyWindow(hwnd);
     window.Attach(nullptr);
