@@ -708,13 +708,16 @@ void NativeDialog::OnFrameFocus(HWND frame, bool gained) {
     const ControlState* control = StateOf(frame);
     if (control == nullptr) return;
     if (gained) m_window.UserFocus(control->id);
-    // The dialog paints the frame's inside, then the frame its mark.
+    // The dialog paints the frame's inside, then the frame its mark. The dialog's painting need
+    // not cover the line where the mark was: losing the focus erases the background under the
+    // frame first, so that the mark goes with the focus.
     const RECT area = ToRect(control->rect);
-    ::RedrawWindow(m_hwnd, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    ::RedrawWindow(m_hwnd, &area, nullptr,
+                   RDW_INVALIDATE | RDW_ALLCHILDREN | (gained ? 0U : RDW_ERASE | RDW_UPDATENOW));
 }
 
-// The focus shows as a dotted line just inside the frame, over the page. It is drawn the same
-// whenever the frame paints, so it needs no erasing of its own.
+// The focus shows as a dotted line just inside the frame, over the page, drawn whenever the
+// frame paints while it has the focus.
 void NativeDialog::PaintFrameFocus(HWND frame) {
     const Owned<HPEN, DeleteGdiObject> pen(::CreatePen(PS_DOT, 1, ::GetSysColor(COLOR_HIGHLIGHT)));
     if (!pen) return;
