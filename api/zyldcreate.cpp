@@ -6,7 +6,7 @@ using zyld::api::IsMissing;
 using zyld::api::OwnedPath;
 using zyld::api::OwnedText;
 
-extern "C" int32_t ZYLDCREATE(const ZYLD_WCHAR* path, const ZYLD_WCHAR* password,
+extern "C" int32_t ZYLD_CALL ZYLDCREATE(const ZYLD_WCHAR* path, const ZYLD_WCHAR* password,
                               const ZYLD_WCHAR* commonName, const ZYLD_WCHAR* country,
                               const ZYLD_WCHAR* organization, const ZYLD_WCHAR* orgUnit,
                               const ZYLD_WCHAR* email, int32_t keyStrength, uint32_t usage) {

@@ -1,6 +1,7 @@
 #include "platform/child_arguments.h"
 
 #include <atomic>
+#include <cwchar>
 #include <vector>
 
 #include "platform/win32/code_page.h"
@@ -9,9 +10,29 @@
 
 namespace zyld::platform {
 
-// The child's run-time turns the wide command line into the ANSI code page.
+namespace {
+
+// The ANSI code page of the system, which the tool's run-time turns the wide command line into:
+// a host's manifest may give its own process another one (UTF-8), which GetACP then tells.
+unsigned ChildCodePage() {
+    wchar_t text[16];
+    DWORD size = sizeof text;
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage",
+                       L"ACP", RRF_RT_REG_SZ, nullptr, text, &size) == ERROR_SUCCESS) {
+        const unsigned long codePage = std::wcstoul(text, nullptr, 10);
+        if (codePage > 0 && ::IsValidCodePage(static_cast<UINT>(codePage))) {
+            return static_cast<unsigned>(codePage);
+        }
+    }
+    return ::GetACP();
+}
+
+std::atomic<bool> g_shortPathsKept{true};
+
+}  // namespace
+
 bool ReachesNarrowChild(WStringView argument) {
-    return win32::ReachesNarrowProgram(::GetACP(), argument);
+    return win32::ReachesNarrowProgram(ChildCodePage(), argument);
 }
 
 bool ReachesUtf8Child(WStringView argument) {
@@ -26,12 +47,6 @@ bool ReachesUtf8Child(WStringView argument) {
     }
     return true;
 }
-
-namespace {
-
-std::atomic<bool> g_shortPathsKept{true};
-
-}  // namespace
 
 std::optional<WString> ShortPathOf(const WString& path) {
     if (!g_shortPathsKept) return std::nullopt;

@@ -88,6 +88,7 @@ Win32Backend& Win32Backend::Instance() {
 }
 
 int Win32Backend::RunModal(DialogWindow& window) {
+    const ModuleActivation activation;
     if (!EnsureCommonControls()) return -1;
     const std::vector<std::uint16_t> resource = BuildDialogResource(window.Template());
     NativeDialog dialog(window, *this);
@@ -103,6 +104,7 @@ int Win32Backend::RunModal(DialogWindow& window) {
 }
 
 std::optional<Bitmap> Win32Backend::Render(DialogWindow& window, std::vector<WString>* cutTexts) {
+    const ModuleActivation activation;
     if (!EnsureCommonControls()) return std::nullopt;
     const std::vector<std::uint16_t> resource = BuildDialogResource(window.Template());
     NativeDialog dialog(window, *this);
@@ -127,6 +129,7 @@ std::optional<Bitmap> Win32Backend::Render(DialogWindow& window, std::vector<WSt
 }
 
 int Win32Backend::ShowMessage(const MessageRequest& request) {
+    const ModuleActivation activation;
     const bool yesNo = request.buttons == MessageButtons::YesNo;
     HWND owner = OwnerWindow();
     // Without a window to be modal over, the box is modal over all of the thread's windows.
