@@ -8,11 +8,16 @@
 
 #include "platform/child_arguments.h"
 #include "platform/win32/system.h"
+#include "resources/resource_ids.h"
 #include "store/id_listing.h"
+#include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tool_log.h"
 #include "tool/open_ssl.h"
+#include "ui/kit/scripted/scripted_user.h"
+#include "ui/text/string_ids.h"
 #include "zyldsign/exports.h"
+#include "zyldsign/settings_record.h"
 
 namespace zyld {
 namespace {
@@ -161,6 +166,35 @@ TEST(ProfileName, WithoutShortNamesATemporaryFolderTheCodePageLacksIsRefusedBefo
     EXPECT_EQ(openSsl.CheckPassword(W((ascii.path() / "A.pfx").string()), u"Kennwort 7"), 0);
     for (const test::ToolRun& run : test::ReadToolLog(sandbox.root() / "log")) {
         EXPECT_EQ(run.subcommand, "version");
+    }
+}
+
+// The signature dialog in such a profile says why nothing can be done, when it opens and when
+// OK would check a password, instead of showing empty rows and calling the password wrong.
+TEST(ProfileName, TheSignatureDialogSaysWhyThePathsCannotReachTheTool) {
+    Sandbox sandbox;
+    sandbox.InstallRealTool();
+    sandbox.SetEnv("LANGUAGE", "en");
+    test::AddStoreId(sandbox.StoreFolder(), "Jane.pfx", u"Jane Doe", u"Kennwort 7");
+    const bool kept = platform::SetShortPathsKept(false);
+    sandbox.AtEnd([kept] { platform::SetShortPathsKept(kept); });
+    if (!ProfileOutsideCodePage()) GTEST_SKIP() << "the profile's name lies within the code page";
+
+    kit::scripted::ScriptedUser user;
+    user.AnswerMessage(text::kIdsPathOutOfReach)
+        .ExpectDialog(resources::kIddSignature,
+                      [](kit::scripted::DialogDriver& d) {
+                          d.Click(kit::kIdOk);
+                          d.PressEscape();
+                      })
+        .AnswerMessage(text::kIdsPathOutOfReach);
+    SignatureSettings record{};
+    EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, L"Acme Writer", &record, nullptr, 0), -1);
+    EXPECT_TRUE(user.Done());
+    ASSERT_EQ(user.Messages().size(), 2U);
+    for (const auto& message : user.Messages()) {
+        EXPECT_NE(message.request.text.find(W(sandbox.TempFolder().string())), WString::npos)
+            << test::Utf8(message.request.text);
     }
 }
 
