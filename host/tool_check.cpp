@@ -81,4 +81,10 @@ std::optional<std::string> ToolWorkProblem(std::initializer_list<WStringView> pa
     }
 }
 
+bool SayToolUnusable(std::initializer_list<WStringView> paths) {
+    const auto problem = ToolWorkProblem(paths);
+    if (problem) std::cerr << "zyldsign: " << *problem << ".\n";
+    return problem.has_value();
+}
+
 }  // namespace zyld::host

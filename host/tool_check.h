@@ -16,4 +16,7 @@ namespace zyld::host {
 // either way.
 std::optional<std::string> ToolWorkProblem(std::initializer_list<WStringView> paths = {});
 
+// Says on standard error why the tool cannot work here, or on these paths; true when it cannot.
+bool SayToolUnusable(std::initializer_list<WStringView> paths = {});
+
 }  // namespace zyld::host

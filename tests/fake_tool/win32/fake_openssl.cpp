@@ -18,8 +18,8 @@
 //                      the arguments as its run-time gives them in the ANSI code page, and no
 //                      OPENSSL_WIN32_UTF8 in the real tool's environment
 // Each but the last two names the runs it applies to: a subcommand, optionally followed by
-// arguments that the run must also have ("pkcs12 -export"). Any other run is handed on to the real
-// tool, with the same arguments and standard input.
+// arguments that the run must also have ("pkcs12 -export") or, after a "!", must not have. Any
+// other run is handed on to the real tool, with the same arguments and standard input.
 #include <windows.h>
 
 #include <algorithm>
