@@ -9,6 +9,10 @@ set(CMAKE_C_COMPILER ${ZYLD_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ZYLD_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${ZYLD_MINGW_PREFIX}-windres)
 set(CMAKE_OBJDUMP ${ZYLD_MINGW_PREFIX}-objdump)
+# A 64-bit time_t, as on x64: the C run-time's 32-bit one ends in 2038, before certificates made
+# today expire.
+set(CMAKE_C_FLAGS_INIT -D__MINGW_USE_VC2005_COMPAT)
+set(CMAKE_CXX_FLAGS_INIT -D__MINGW_USE_VC2005_COMPAT)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${ZYLD_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
