@@ -181,7 +181,7 @@ int Show(const Command& command, const ParsedOptions& parsed, bool json) {
     int exitCode = kExitRefused;
     const auto idPath = FindId(parsed.positionals[0], exitCode);
     if (!idPath) return exitCode;
-    if (SayToolUnusable()) return kExitInternal;
+    if (SayToolUnusable({*idPath})) return kExitInternal;
     COpenSsl openSsl;
     const auto certificate = ReadShownCertificate(command, parsed, openSsl, *idPath, exitCode);
     if (!certificate) return exitCode;

@@ -1,21 +1,24 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
+#include "platform/wide_string.h"
 #include "tool/open_ssl.h"
 
 namespace zyld::host {
 
 // Why the certificate tool cannot do the module's work here, said for a person: no private
 // temporary folder (naming the folders refused), no application-data folder, or the tool
-// missing or refused (naming what others may change). Nothing when the work can be done.
-// A registered installation folder that is ignored, being no absolute path, is noted on
-// standard error either way.
-std::optional<std::string> ToolWorkProblem();
+// missing or refused (naming what others may change), or the temporary folder or one of these
+// paths one that cannot reach the tool whole. Nothing when the work can be done. A registered
+// installation folder that is ignored, being no absolute path, is noted on standard error
+// either way.
+std::optional<std::string> ToolWorkProblem(std::initializer_list<WStringView> paths = {});
 
-// Says on standard error why the tool cannot work here; true when it cannot.
-bool SayToolUnusable();
+// Says on standard error why the tool cannot work here, or on these paths; true when it cannot.
+bool SayToolUnusable(std::initializer_list<WStringView> paths = {});
 
 // How the tool failed in the driver's last operation, said for a person: it was killed (a crash,
 // or someone ended it), ran out of time, wrote too much or could not be started. Nothing when

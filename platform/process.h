@@ -58,6 +58,17 @@ using ChildEnvironment = std::vector<EnvironmentEntry>;
 // path of the system's folders.
 ChildEnvironment SystemChildEnvironment();
 
+// How a child reads its arguments.
+enum class ChildArguments {
+    // From the narrow command line of its run-time (the ANSI code page on Windows): a child
+    // whose arguments do not all reach it whole (ReachesNarrowChild) is not started.
+    Narrow,
+    // As UTF-8 from the wide command line, as OpenSSL's programs on Windows do when
+    // OPENSSL_WIN32_UTF8 is in their environment, which the runner then adds to the child's:
+    // every argument must reach it whole (ReachesUtf8Child). On POSIX the same as Narrow.
+    OpenSslUtf8,
+};
+
 struct ChildRequest {
     // The program (an absolute path) and its arguments, passed as they are, never through a
     // shell.
@@ -69,6 +80,7 @@ struct ChildRequest {
     std::optional<SecretBytes> input;
     // The child's whole environment: nothing of this process's own reaches it.
     ChildEnvironment environment;
+    ChildArguments arguments = ChildArguments::Narrow;
 };
 
 // Runs a child process with standard output and error discarded, no other descriptor of ours

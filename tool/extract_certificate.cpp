@@ -20,7 +20,10 @@ bool CanBeADigitalId(const WString& idPath) {
 std::optional<std::string> COpenSsl::ExtractCertificateBytes(const WString& idPath,
                                                              const platform::SecretText& password) {
     m_lastRun.reset();
-    if (!ToolTakesPasswordWhole(password, 1) || !CanBeADigitalId(idPath)) return std::nullopt;
+    if (!ToolTakesPasswordWhole(password, 1) || !CanBeADigitalId(idPath) ||
+        PathOutOfReach({idPath})) {
+        return std::nullopt;
+    }
     const auto text = MakeTempFile();
     if (!text) return std::nullopt;
     std::vector<WString> command = ToolCommand(

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "platform/child_arguments.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/win32/command_line.h"
@@ -40,17 +41,14 @@ struct Child {
     std::optional<ChildOutcome> outcome;
 };
 
-// The arguments must reach the child exactly. The tool's run-time turns the command line into
-// the ANSI code page, with look-alikes for what the code page lacks (a fullwidth quote becomes
-// a real one); an argument that does not survive that is never handed over.
-bool SurvivesAnsiConversion(const WString& argument) {
-    if (argument.empty()) return true;
-    BOOL usedDefault = FALSE;
-    const auto* wide = Wide(argument);
-    const int length = static_cast<int>(argument.size());
-    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0,
-                                           nullptr, &usedDefault);
-    return size > 0 && !usedDefault;
+// The arguments must reach the child exactly: through the ANSI code page of its run-time, which
+// turns what the code page lacks into look-alikes (a fullwidth quote becomes a real one), or as
+// UTF-8 from the wide command line.
+bool ArgumentsReachChild(const ChildRequest& request) {
+    const auto reaches =
+        request.arguments == ChildArguments::OpenSslUtf8 ? ReachesUtf8Child : ReachesNarrowChild;
+    return std::all_of(request.argv.begin(), request.argv.end(),
+                       [&](const WString& argument) { return reaches(argument); });
 }
 
 Handle OpenNullDevice() {
@@ -131,9 +129,14 @@ private:
     LPPROC_THREAD_ATTRIBUTE_LIST m_list = nullptr;
 };
 
-// The environment as CreateProcessW takes it: "NAME=value" entries, each ending in a zero, sorted
-// by name without regard to case, and one more zero at the end.
-std::wstring EnvironmentBlock(ChildEnvironment environment) {
+// The request's environment as CreateProcessW takes it: "NAME=value" entries, each ending in a
+// zero, sorted by name without regard to case, and one more zero at the end. A tool that reads
+// its arguments as UTF-8 is told so by OPENSSL_WIN32_UTF8.
+std::wstring EnvironmentBlock(const ChildRequest& request) {
+    ChildEnvironment environment = request.environment;
+    if (request.arguments == ChildArguments::OpenSslUtf8) {
+        environment.push_back({"OPENSSL_WIN32_UTF8", u"1"});
+    }
     const auto byName = [](const EnvironmentEntry& a, const EnvironmentEntry& b) {
         return ::CompareStringOrdinal(Wide(FromUtf8(a.name)), -1, Wide(FromUtf8(b.name)), -1,
                                       TRUE) == CSTR_LESS_THAN;
@@ -153,9 +156,7 @@ std::wstring EnvironmentBlock(ChildEnvironment environment) {
 // starts can escape the job. Its standard output is the handle given (inheritable), else NUL.
 bool Spawn(const ChildRequest& request, Child& child, HANDLE standardOutput = nullptr) {
     if (request.argv.empty()) return false;
-    if (!std::all_of(request.argv.begin(), request.argv.end(), SurvivesAnsiConversion)) {
-        return false;
-    }
+    if (!ArgumentsReachChild(request)) return false;
     const WString& program = request.argv.front();
     if (!IsAbsolutePath(program) || program.find(u'"') != WString::npos) return false;
     WString commandLine = win32::JoinCommandLine(request.argv);
@@ -185,7 +186,7 @@ bool Spawn(const ChildRequest& request, Child& child, HANDLE standardOutput = nu
     PROCESS_INFORMATION info{};
     const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
                         EXTENDED_STARTUPINFO_PRESENT;
-    std::wstring environment = EnvironmentBlock(request.environment);
+    std::wstring environment = EnvironmentBlock(request);
     if (!::CreateProcessW(Wide(program), reinterpret_cast<wchar_t*>(commandLine.data()), nullptr,
                           nullptr, TRUE, flags, environment.data(),
                           request.workFolder.empty() ? nullptr : Wide(request.workFolder),

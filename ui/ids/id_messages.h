@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/secret.h"
 #include "platform/wide_string.h"
@@ -28,5 +29,12 @@ bool AcceptPasswordForTool(const platform::SecretText& password, int linesRead);
 // Tells the user when the tool failed in the driver's last operation (it crashed or ran out of
 // time) rather than refused the password, which then was not checked; true when it did.
 bool ReportToolFailure(const COpenSsl& openSsl);
+
+// True when the certificate tool can be handed its temporary folder and these paths whole;
+// otherwise tells the user which one it cannot be handed, and why, and returns false.
+bool AcceptPathsForTool(const COpenSsl& openSsl, std::initializer_list<WStringView> paths = {});
+
+// Tells the user which path the certificate tool cannot be handed, and why.
+void ShowPathOutOfReach(const WString& path);
 
 }  // namespace zyld::ids

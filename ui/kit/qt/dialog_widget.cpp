@@ -227,6 +227,16 @@ QWidget* DialogWidget::ControlWidget(std::size_t index) const {
     return index < m_widgets.size() ? m_widgets[index] : nullptr;
 }
 
+void DialogWidget::FitTexts() {
+    const bool moved = m_window.FitTexts([this](const ControlState& control) {
+        const auto* label = qobject_cast<const QLabel*>(m_byState.at(&control));
+        return label != nullptr ? label->heightForWidth(control.rect.Width()) : 0;
+    });
+    if (!moved) return;
+    const Size size = m_window.ClientSize();
+    setFixedSize(size.width, size.height);
+}
+
 QWidget* DialogWidget::MakeWidget(const ControlState& control) {
     switch (control.kind) {
         case ControlKind::PushButton:
