@@ -30,6 +30,7 @@ public:
     QWidget* ControlWidget(std::size_t index) const;
 
     void ControlChanged(const ControlState& control, ControlAspect aspect) override;
+    void RowChanged(const ControlState& control, int row, RowChange change) override;
     void CaptionChanged() override;
     void IconChanged() override;
     void FocusChanged() override;
