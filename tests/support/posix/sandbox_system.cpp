@@ -33,6 +33,8 @@ void PointModuleAt(Sandbox& sandbox) {
     sandbox.SetEnv("XDG_DATA_HOME", sandbox.DataHome().string());
     // The desktop's settings, such as where documents go, come from the private home.
     sandbox.UnsetEnv("XDG_CONFIG_HOME");
+    // The cache of certificate details lies in the private home too.
+    sandbox.UnsetEnv("XDG_CACHE_HOME");
     sandbox.SetEnv("XDG_RUNTIME_DIR", sandbox.Runtime().string());
     sandbox.SetEnv("TMPDIR", (sandbox.root() / "tmp").string());
     sandbox.SetEnv("ZYLDSIGN_REGISTRY", sandbox.RegistryFile().string());

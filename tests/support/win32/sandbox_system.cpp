@@ -96,6 +96,9 @@ void PointModuleAt(Sandbox& sandbox) {
     sandbox.AtEnd([] { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kHostKey); });
     RedirectShellFolder(sandbox, L"AppData", sandbox.DataHome());
     RedirectShellFolder(sandbox, L"Personal", sandbox.Home());
+    // The cache of certificate details.
+    fs::create_directories(sandbox.root() / "local");
+    RedirectShellFolder(sandbox, L"Local AppData", sandbox.root() / "local");
     sandbox.SetEnv("TMP", sandbox.Runtime().string());
     sandbox.SetEnv("TEMP", sandbox.Runtime().string());
     // As on a machine with the tool installed: a module with no host installation registered
