@@ -211,7 +211,8 @@ std::vector<CertificateDetails> ReadCertificateDetails(const COpenSsl& openSsl,
                 } else if (bundle.size() == 1) {
                     alone.push_back(bundle.front());
                 } else {
-                    const auto middle = bundle.begin() + static_cast<std::ptrdiff_t>(bundle.size() / 2);
+                    const auto middle =
+                        bundle.begin() + static_cast<std::ptrdiff_t>(bundle.size() / 2);
                     halves.emplace_back(bundle.begin(), middle);
                     halves.emplace_back(middle, bundle.end());
                 }

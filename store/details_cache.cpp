@@ -60,7 +60,7 @@ public:
     std::string Text() {
         const std::uint64_t size = Number();
         return size <= m_rest.size() && Take(static_cast<std::size_t>(size)) ? std::string(m_taken)
-                                                                              : std::string();
+                                                                             : std::string();
     }
     WString WideText() {
         const std::uint64_t units = Number();

@@ -58,7 +58,8 @@ std::vector<DigitalIdRow> ListDigitalIds(const COpenSsl& openSsl, const WString&
         row.expires = details[k].expires;
         // Every certificate the tool could print has an expiry: a row without one is a run that
         // failed, which the next listing tries again.
-        if (!details[k].expires.empty()) cache.Add(std::move(owners[k].second), std::move(details[k]));
+        if (!details[k].expires.empty())
+            cache.Add(std::move(owners[k].second), std::move(details[k]));
     }
     cache.Save();
     return rows;

@@ -73,14 +73,19 @@ int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password
         // It writes the key before it looks at the subject, so a key that came out whole means
         // that the certificate failed.
         const WString serial = DrawSerialNumber();
-        const platform::ChildOutcome made = RunTool(
-            ToolCommand({u"req",        u"-x509",    u"-set_serial", serial,
-                         u"-days",      u"3650",     u"-sha1",       u"-new",
-                         u"-newkey",    strongKey ? u"rsa:2048" : u"rsa:1024",
-                         u"-keyout",    key.path(),  u"-passout",    u"stdin",
-                         u"-batch",     u"-utf8",    u"-config",     config.path(),
-                         u"-outform",   u"pem",      u"-out",        certificate.path()}),
-            kCreateRunLimitMs, once);
+        const platform::ChildOutcome made =
+            RunTool(ToolCommand({u"req",         u"-x509",
+                                 u"-set_serial", serial,
+                                 u"-days",       u"3650",
+                                 u"-sha1",       u"-new",
+                                 u"-newkey",     strongKey ? u"rsa:2048" : u"rsa:1024",
+                                 u"-keyout",     key.path(),
+                                 u"-passout",    u"stdin",
+                                 u"-batch",      u"-utf8",
+                                 u"-config",     config.path(),
+                                 u"-outform",    u"pem",
+                                 u"-out",        certificate.path()}),
+                    kCreateRunLimitMs, once);
         if (!IsCompletePem(key.path())) throw StepFailure{kKeyRunFailed};
         if (!platform::IsSuccess(made) || !IsCompletePem(certificate.path())) {
             throw StepFailure{kCertificateRunFailed};

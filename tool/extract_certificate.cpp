@@ -83,9 +83,8 @@ int COpenSsl::CheckPassword(const WString& idPath, const WString& password) {
                IsCompletePem(key->path());
     };
     for (const bool legacy : {false, true}) {
-        std::vector<WString> command = ToolCommand({u"pkcs12", u"-in", idPath, u"-passin",
-                                                    u"stdin", u"-noenc", u"-out",
-                                                    platform::kNullDevice});
+        std::vector<WString> command = ToolCommand({u"pkcs12", u"-in", idPath, u"-passin", u"stdin",
+                                                    u"-noenc", u"-out", platform::kNullDevice});
         if (legacy) command.emplace_back(kLegacyCiphers);
         const platform::ChildOutcome outcome = RunTool(command, kToolRunLimitMs, once);
         if (outcome == platform::ChildOutcome::Succeeded) return 1;

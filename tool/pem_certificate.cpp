@@ -30,7 +30,8 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
     if (symbols.size() % 4 != 0) return std::nullopt;
     // Padding stands only for the last one or two characters of the last group.
     std::size_t padding = 0;
-    while (padding < 2 && padding < symbols.size() && symbols[symbols.size() - 1 - padding] == '=') {
+    while (padding < 2 && padding < symbols.size() &&
+           symbols[symbols.size() - 1 - padding] == '=') {
         ++padding;
     }
     std::string bytes;

@@ -97,10 +97,10 @@ TEST_F(ExtractCertificate, AFileWithoutAMacOpensOnlyWithThePasswordOfItsKey) {
     const fs::path cert = sandbox.root() / "c.pem";
     test::MakeKeyAndCertificate(key, cert, "/CN=No Mac");
     const fs::path id = sandbox.root() / "nomac.p12";
-    ASSERT_TRUE(test::RunRealTool({"pkcs12", "-export", "-in", cert.string(), "-inkey",
-                                   key.string(), "-nomac", "-certpbe", "NONE", "-out", id.string(),
-                                   "-passout", "stdin"},
-                                  "right\n"));
+    ASSERT_TRUE(
+        test::RunRealTool({"pkcs12", "-export", "-in", cert.string(), "-inkey", key.string(),
+                           "-nomac", "-certpbe", "NONE", "-out", id.string(), "-passout", "stdin"},
+                          "right\n"));
     EXPECT_EQ(openSsl->CheckPassword(W(id.string()), u"right"), 1);
     for (const char16_t* wrong : {u"wrong", u"Right", u"right "}) {
         EXPECT_EQ(openSsl->CheckPassword(W(id.string()), wrong), 0);

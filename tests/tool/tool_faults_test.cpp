@@ -165,14 +165,14 @@ TEST_P(ToolHang, IsKilledAtItsOperationsLimit) {
     ExpectNothingChanged();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, ToolHang,
-    testing::Values(HangCase{"KeyAndCertificateRun", kKeyAndCertificateRun, Operation::Create, 6,
-                             15},
-                    HangCase{"ProofRun", kProofRun, Operation::Create, 8, 15},
-                    HangCase{"Extraction", kExtractionRun, Operation::Extract, 0, 30},
-                    HangCase{"Check", kKeyRun, Operation::Check, 0, 30}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, ToolHang,
+                         testing::Values(HangCase{"KeyAndCertificateRun", kKeyAndCertificateRun,
+                                                  Operation::Create, 6, 15},
+                                         HangCase{"ProofRun", kProofRun, Operation::Create, 8, 15},
+                                         HangCase{"Extraction", kExtractionRun, Operation::Extract,
+                                                  0, 30},
+                                         HangCase{"Check", kKeyRun, Operation::Check, 0, 30}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class ToolRuns : public ToolFixture, public testing::Test {
 protected:

@@ -272,7 +272,9 @@ void ListView::SetExtendedStyle(std::uint32_t style) {
 }
 
 // Filling a list row by row costs each row its own change, never a pass over the others.
-void ListView::RowChanged(int row, RowChange change) { m_window->RowChanged(*m_state, row, change); }
+void ListView::RowChanged(int row, RowChange change) {
+    m_window->RowChanged(*m_state, row, change);
+}
 
 void Slider::SetRange(int minimum, int maximum, bool) {
     if (!m_state) return;

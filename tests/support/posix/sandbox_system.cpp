@@ -42,6 +42,10 @@ void PointModuleAt(Sandbox& sandbox) {
 
 std::filesystem::path UserHome(const Sandbox& sandbox) { return sandbox.Home(); }
 
+std::filesystem::path CacheFolder(const Sandbox& sandbox) {
+    return sandbox.Home() / ".cache" / "zyldsign";
+}
+
 // A session's runtime folder is a tmpfs; the shared-memory folder is one. Where it is missing the
 // sandbox's own runtime folder serves.
 std::filesystem::path UseSessionTempFolder(Sandbox& sandbox) {

@@ -115,6 +115,10 @@ std::filesystem::path UserHome(const Sandbox&) {
     return fs::path(Wide(GetEnv("USERPROFILE").value_or("")));
 }
 
+std::filesystem::path CacheFolder(const Sandbox& sandbox) {
+    return sandbox.root() / "local" / "zyldsign";
+}
+
 // Windows keeps no temporary folder in memory: the sandbox's own serves.
 std::filesystem::path UseSessionTempFolder(Sandbox& sandbox) { return sandbox.TempFolder(); }
 

@@ -19,8 +19,8 @@ class ReapingHost : public testing::Test {
 protected:
     ReapingHost() {
         sandbox.InstallRealTool();
-        EXPECT_EQ(COpenSsl().CreateSelfSignedID(W(Id().string()), u"right", u"Jane", u"", u"",
-                                                u"", u"", false, 0),
+        EXPECT_EQ(COpenSsl().CreateSelfSignedID(W(Id().string()), u"right", u"Jane", u"", u"", u"",
+                                                u"", false, 0),
                   0);
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
