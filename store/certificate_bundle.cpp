@@ -1,14 +1,20 @@
 #include "store/certificate_bundle.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace zyld {
 namespace {
 
-constexpr unsigned char kSequence = 0x30;
+constexpr unsigned char kInteger = 0x02;
 constexpr unsigned char kBitString = 0x03;
-constexpr unsigned char kSet = 0x31;
+constexpr unsigned char kUtcTime = 0x17;
+constexpr unsigned char kGeneralizedTime = 0x18;
+constexpr unsigned char kSequence = 0x30;
 constexpr unsigned char kContextZero = 0xA0;
+constexpr unsigned char kContextOne = 0xA1;
+constexpr unsigned char kContextTwo = 0xA2;
+constexpr unsigned char kContextThree = 0xA3;
 // Lengths of up to four bytes: more than any certificate the module reads.
 constexpr unsigned kMostLengthBytes = 4;
 
@@ -42,6 +48,25 @@ std::size_t HeaderSize(std::string_view bytes) {
     return first & 0x80 ? 2 + (first & 0x7F) : 2;
 }
 
+std::string_view Content(std::string_view element) { return element.substr(HeaderSize(element)); }
+
+struct Part {
+    unsigned char tag;
+    std::string_view bytes;  // header and content
+};
+
+// The elements that fill the bytes exactly, each whole.
+std::optional<std::vector<Part>> Elements(std::string_view bytes) {
+    std::vector<Part> parts;
+    while (!bytes.empty()) {
+        const auto element = FirstElement(bytes);
+        if (!element) return std::nullopt;
+        parts.push_back({element->tag, bytes.substr(0, element->size)});
+        bytes.remove_prefix(element->size);
+    }
+    return parts;
+}
+
 void AppendElement(std::string& out, unsigned char tag, std::string_view content) {
     out += static_cast<char>(tag);
     const std::size_t length = content.size();
@@ -73,13 +98,30 @@ const std::string_view kEmptySet("\x31\x00", 2);
 std::optional<std::string_view> PlainCertificate(std::string_view bytes) {
     const auto outer = FirstElement(bytes);
     if (!outer || outer->tag != kSequence || outer->size != bytes.size()) return std::nullopt;
-    std::string_view content = bytes.substr(HeaderSize(bytes));
-    for (const unsigned char tag : {kSequence, kSequence, kBitString}) {
-        const auto part = FirstElement(content);
-        if (!part || part->tag != tag) return std::nullopt;
-        content.remove_prefix(part->size);
+    const auto parts = Elements(bytes.substr(HeaderSize(bytes)));
+    if (!parts || parts->size() != 3 || (*parts)[0].tag != kSequence ||
+        (*parts)[1].tag != kSequence || (*parts)[2].tag != kBitString) {
+        return std::nullopt;
     }
-    if (!content.empty()) return std::nullopt;
+    // The signed part: an optional version, the serial number, the signature's algorithm, the
+    // issuer, the validity (two times), the subject, the public key and optional extras.
+    const auto fields = Elements(Content((*parts)[0].bytes));
+    if (!fields) return std::nullopt;
+    std::size_t at = !fields->empty() && fields->front().tag == kContextZero ? 1 : 0;
+    for (const unsigned char tag :
+         {kInteger, kSequence, kSequence, kSequence, kSequence, kSequence}) {
+        if (at >= fields->size() || (*fields)[at].tag != tag) return std::nullopt;
+        ++at;
+    }
+    const auto times = Elements(Content((*fields)[at - 3].bytes));
+    if (!times || times->size() != 2) return std::nullopt;
+    for (const Part& time : *times) {
+        if (time.tag != kUtcTime && time.tag != kGeneralizedTime) return std::nullopt;
+    }
+    for (; at < fields->size(); ++at) {
+        const unsigned char tag = (*fields)[at].tag;
+        if (tag != kContextOne && tag != kContextTwo && tag != kContextThree) return std::nullopt;
+    }
     return bytes;
 }
 

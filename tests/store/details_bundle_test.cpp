@@ -2,6 +2,10 @@
 // for certificates made elsewhere, hostile names and a large store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
 #include "store/certificate_bundle.h"
 #include "store/certificate_details.h"
 #include "tests/store/test_certificates.h"
@@ -70,6 +74,10 @@ std::string Name(const std::vector<std::vector<Attribute>>& rdns) {
     return Der(0x30, sequence);
 }
 
+// Shaped as a certificate, so that it goes into a bundle, which the tool then cannot read: the
+// signature's algorithm is no valid object identifier.
+const std::string kBadAlgorithm = Der(0x30, Der(0x06, "\x80\x01"));
+
 std::string Utf16Be(const std::u16string& text) {
     std::string out;
     for (const char16_t c : text) {
@@ -102,10 +110,15 @@ protected:
     // A certificate like the model with other names and times; the signature no longer fits,
     // which printing does not look at.
     std::string Crafted(const std::string& issuer, const std::string& subject,
-                        const std::string& notAfter = Der(0x17, "300101000000Z")) const {
-        std::string tbs = m_tbs.at(0) + m_tbs.at(1) + m_tbs.at(2) + issuer +
+                        const std::string& notAfter = Der(0x17, "300101000000Z"),
+                        std::optional<std::string> algorithm = std::nullopt) const {
+        // The model's signed part: its version when it has one, serial number, algorithm,
+        // issuer, validity, subject, public key and what follows.
+        const std::size_t v = static_cast<unsigned char>(m_tbs.at(0)[0]) == 0xA0 ? 1 : 0;
+        std::string tbs = (v == 1 ? m_tbs[0] : std::string()) + m_tbs.at(v) +
+                          algorithm.value_or(m_tbs.at(v + 1)) + issuer +
                           Der(0x30, Der(0x17, "200101000000Z") + notAfter) + subject;
-        for (std::size_t i = 6; i < m_tbs.size(); ++i) tbs += m_tbs[i];
+        for (std::size_t i = v + 5; i < m_tbs.size(); ++i) tbs += m_tbs[i];
         return Der(0x30, Der(0x30, tbs) + m_signatureAlgorithm + m_signature);
     }
 
@@ -142,7 +155,12 @@ protected:
 
 // Certificates of authorities the system trusts, made by many hands and tools.
 TEST_F(DetailsBundle, CertificatesMadeElsewhereReadAsTheirOwnRunsReadThem) {
+#ifdef _WIN32
+    // Wine's drive of the whole file system.
+    const std::string bundle = test::ReadFile("Z:/etc/ssl/certs/ca-certificates.crt");
+#else
     const std::string bundle = test::ReadFile("/etc/ssl/certs/ca-certificates.crt");
+#endif
     ASSERT_FALSE(bundle.empty()) << "the system's certificate bundle (ca-certificates)";
     std::vector<fs::path> certs;
     for (std::size_t at = bundle.find("-----BEGIN CERTIFICATE-----"); at != std::string::npos;
@@ -182,6 +200,14 @@ TEST_F(DetailsBundle, HostileNamesReadAsTheirOwnRunsReadThem) {
                               "/CN=\"quoted\""};
     int n = 0;
     for (const char* subject : subjects) {
+#ifdef _WIN32
+        // The tool reads its command line in the code page: names beyond ASCII come as DER
+        // below.
+        if (std::any_of(subject, subject + std::strlen(subject),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            continue;
+        }
+#endif
         const fs::path cert = sandbox.root() / "certs" / ("self" + std::to_string(n++) + ".cer");
         maker.SelfSigned(cert, subject);
         certs.push_back(cert);
@@ -191,6 +217,9 @@ TEST_F(DetailsBundle, HostileNamesReadAsTheirOwnRunsReadThem) {
 
     const std::string plain = Name({{{kCommonName, 0x0C, "Plain"}}});
     const std::pair<const char*, std::string> crafted[] = {
+        {"utf8",
+         Name({{{kCommonName, 0x0C, "Jürgen \"JM\" Müller, Иван 山田 \U0001F600 \U00020BB7"},
+                {kOrganization, 0x0C, "Bäckerei"}}})},
         {"bmp", Name({{{kCommonName, 0x1E, Utf16Be(u"Иван Петров")}}})},
         {"universal", Name({{{kCommonName, 0x1C, std::string("\0\0\0A\0\x01\xF6\x00", 8)}}})},
         {"teletex", Name({{{kCommonName, 0x14, "M\xFCller"}}})},
@@ -211,21 +240,39 @@ TEST_F(DetailsBundle, HostileNamesReadAsTheirOwnRunsReadThem) {
     // Shaped as a certificate, so that it goes into a bundle, which the tool then cannot read.
     certs.push_back(
         Write("undecodable.cer", std::string("\x30\x08\x30\x02\x30\x00\x30\x00\x03\x00", 10)));
+    certs.push_back(
+        Write("unshaped.cer", std::string("\x30\x08\x30\x02\x30\x00\x30\x00\x03\x00", 10)));
+    certs.push_back(
+        Write("undecodable.cer", Crafted(plain, plain, Der(0x17, "300101000000Z"), kBadAlgorithm)));
     certs.push_back(Write("garbage.cer", std::string("\x30\x0A\x30\x02\x30\x00\x30\x00\x03\x00"
                                                      "\x00\x00",
                                                      12)));
     ExpectTheSameAsOwnRuns(certs);
+    // The crafted certificates are ones the tool reads, not garbage that gives nothing both ways.
+    COpenSsl openSsl;
+    for (const char* name : {"bmp", "utf8", "teletex", "generalized"}) {
+        CertificateDetails own;
+        ReadCertificateDetails(
+            openSsl, W((sandbox.root() / "certs" / (std::string(name) + ".cer")).string()),
+            own.subject, own.issuer, own.expires);
+        EXPECT_FALSE(own.expires.empty()) << name;
+    }
 }
 
 // Many bundles, every row in its place: a store of 1,000 certificates, made of a handful that
 // repeat, with bad files among them.
 TEST_F(DetailsBundle, AThousandCertificatesKeepTheirRows) {
     std::vector<fs::path> kinds;
-    for (const char* subject : {"/CN=One", "/CN=Два/O=x", "/C=CN/CN=三", "/CN=Four, Ltd."}) {
+    for (const char* subject : {"/CN=One", "/CN=Two/O=x", "/C=CN/CN=Three", "/CN=Four, Ltd."}) {
         kinds.push_back(sandbox.root() / ("kind" + std::to_string(kinds.size()) + ".cer"));
         maker.SelfSigned(kinds.back(), subject);
     }
+    kinds.push_back(Write("utf8.cer", Crafted(Name({{{kCommonName, 0x0C, "Два"}}}),
+                                              Name({{{kCommonName, 0x0C, "三 \U0001F600"}}}))));
     kinds.push_back(Write("broken.cer", "broken"));
+    kinds.push_back(Write("undecodable.cer", Crafted(Name({{{kCommonName, 0x0C, "U"}}}),
+                                                     Name({{{kCommonName, 0x0C, "U"}}}),
+                                                     Der(0x17, "300101000000Z"), kBadAlgorithm)));
     kinds.push_back(
         Write("undecodable.cer", std::string("\x30\x08\x30\x02\x30\x00\x30\x00\x03\x00", 10)));
     kinds.push_back(Write("dumped.cer", Crafted(Name({{{kCommonName, 0x0C, "I"}}}),
@@ -240,7 +287,10 @@ TEST_F(DetailsBundle, AThousandCertificatesKeepTheirRows) {
     std::vector<WString> paths;
     std::vector<std::size_t> kindOf;
     for (std::size_t i = 0; i < 1000; ++i) {
-        const std::size_t kind = (i * 7 + i / 13) % kinds.size();
+        // The good kinds in turn, a bad one now and then.
+        const std::size_t bad = i % 97 == 5 ? 1 : i % 89 == 7 ? 2 : i % 83 == 9 ? 3 : 0;
+        const std::size_t kind =
+            bad != 0 ? kinds.size() - bad : (i * 7 + i / 13) % (kinds.size() - 3);
         const fs::path path = sandbox.root() / "store" / ("ID" + std::to_string(i) + ".cer");
         fs::create_directories(path.parent_path());
         fs::copy_file(kinds[kind], path);
@@ -252,6 +302,38 @@ TEST_F(DetailsBundle, AThousandCertificatesKeepTheirRows) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
         EXPECT_EQ(bundled[i], own[kindOf[i]]) << i;
     }
+}
+
+// A certificate the tool cannot read fails its bundle, which is halved until that certificate
+// stands alone and gets a run of its own; the others keep being read in bundles.
+TEST_F(DetailsBundle, ACertificateNoBundleCanCarryHasItsOwnRun) {
+    const std::string plain = Name({{{kCommonName, 0x0C, "Plain"}}});
+    std::vector<WString> paths;
+    for (int i = 0; i < 40; ++i) {
+        paths.push_back(
+            W(Write("good" + std::to_string(i) + ".cer", Crafted(plain, plain)).string()));
+    }
+    const fs::path bad =
+        Write("undecodable.cer", Crafted(plain, plain, Der(0x17, "300101000000Z"), kBadAlgorithm));
+    paths.insert(paths.begin() + 17, W(bad.string()));
+    EXPECT_TRUE(PlainCertificate(test::ReadFile(bad)));
+    sandbox.InstallFakeTool();
+    const fs::path log = sandbox.root() / "runs.log";
+    sandbox.SetEnv("ZYLD_FAKE_LOG", log.string());
+    const auto details = ReadCertificateDetails(COpenSsl(), paths);
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        EXPECT_EQ(details[i].subject, i == 17 ? u"" : u"Plain") << i;
+    }
+    std::size_t bundles = 0;
+    std::vector<std::string> alone;
+    for (const auto& run : test::ReadToolLog(log)) {
+        if (run.subcommand == "cms") ++bundles;
+        if (run.subcommand == "x509") alone.push_back(run.args.at(4));
+    }
+    EXPECT_EQ(alone, std::vector<std::string>{bad.string()});
+    // The first bundles, then two halves for each halving down to the bad one.
+    EXPECT_GE(bundles, 3u);
+    EXPECT_LE(bundles, 3u + 2u * 6u);
 }
 
 // The bundle is the PKCS#7 form the tool's own conversion makes of the same certificates.

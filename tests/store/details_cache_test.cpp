@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                            false}),
     [](const auto& param) { return std::string(param.param.name); });
 
+#ifndef _WIN32
 TEST_F(DetailsCacheTest, AFolderOthersCouldChangeIsNotUsed) {
     fs::create_directories(m_sandbox.CacheFolder());
     fs::permissions(m_sandbox.CacheFolder(), fs::perms::group_write | fs::perms::others_write,
@@ -157,11 +158,16 @@ TEST_F(DetailsCacheTest, AFolderOthersCouldChangeIsNotUsed) {
     }
     EXPECT_TRUE(CacheFiles().empty());
 }
+#endif
 
 TEST_F(DetailsCacheTest, AnotherToolReadsEverythingAgain) {
     List();
     // A copy of the same program: another file, as an upgrade brings.
+#ifdef _WIN32
+    const fs::path tool = m_sandbox.InstallFolder() / "Security" / "openssl.exe";
+#else
     const fs::path tool = m_sandbox.InstallFolder() / "Security" / "openssl";
+#endif
     fs::remove(tool);
     fs::copy_file(test::FakeToolPath(), tool);
     EXPECT_GE(List().second, 1u);
