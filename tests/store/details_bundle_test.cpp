@@ -324,6 +324,8 @@ TEST_F(DetailsBundle, ACertificateNoBundleCanCarryHasItsOwnRun) {
     for (std::size_t i = 0; i < details.size(); ++i) {
         EXPECT_EQ(details[i].subject, i == 17 ? u"" : u"Plain") << i;
     }
+#ifndef _WIN32
+    // The fake tool of Windows keeps no whole record of runs that overlap.
     std::size_t bundles = 0;
     std::vector<std::string> alone;
     for (const auto& run : test::ReadToolLog(log)) {
@@ -334,6 +336,7 @@ TEST_F(DetailsBundle, ACertificateNoBundleCanCarryHasItsOwnRun) {
     // The first bundles, then two halves for each halving down to the bad one.
     EXPECT_GE(bundles, 3u);
     EXPECT_LE(bundles, 3u + 2u * 6u);
+#endif
 }
 
 // The bundle is the PKCS#7 form the tool's own conversion makes of the same certificates.
