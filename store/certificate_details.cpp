@@ -134,6 +134,7 @@ void ReadEach(const COpenSsl& openSsl, std::span<const CertificateFile> files, c
                                           openSsl.GetRunFolder(), kToolRunLimitMs, std::nullopt};
         },
         [&](std::size_t i, const WString& text) -> GroupResult {
+            // The details go straight to their row; there is nothing to hand on.
             CertificateDetails& row = details[alone[i]];
             ReadDetailsFile(text, row.subject, row.issuer, row.expires);
             return std::nullopt;
