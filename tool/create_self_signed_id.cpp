@@ -27,6 +27,16 @@ WString DrawSerialNumber() {
     return WString(digits.begin(), digits.end());
 }
 
+WString Digits(unsigned number) {
+    const std::string digits = std::to_string(number);
+    return WString(digits.begin(), digits.end());
+}
+
+WString KeyBits(bool strongKey, const CertificateTerms& terms) {
+    if (terms.keyBits != 0) return Digits(terms.keyBits);
+    return strongKey ? u"2048" : u"1024";
+}
+
 int PlacementCode(platform::PlaceResult result) {
     switch (result) {
         case platform::PlaceResult::Placed:
@@ -44,7 +54,7 @@ int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password
                                  const WString& commonName, const WString& country,
                                  const WString& organization, const WString& orgUnit,
                                  const WString& email, bool strongKey, unsigned usage,
-                                 platform::Placement placement) {
+                                 platform::Placement placement, const CertificateTerms& terms) {
     // The PKCS#12 run reads the password twice from one input.
     if (!ToolTakesPasswordWhole(password, 2)) return kPasswordRefused;
     try {
@@ -73,12 +83,13 @@ int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password
         // It writes the key before it looks at the subject, so a key that came out whole means
         // that the certificate failed.
         const WString serial = DrawSerialNumber();
+        const WString keySpec = u"rsa:" + KeyBits(strongKey, terms);
         const platform::ChildOutcome made =
             RunTool(ToolCommand({u"req",         u"-x509",
                                  u"-set_serial", serial,
-                                 u"-days",       u"3650",
+                                 u"-days",       Digits(terms.validDays),
                                  u"-sha1",       u"-new",
-                                 u"-newkey",     strongKey ? u"rsa:2048" : u"rsa:1024",
+                                 u"-newkey",     keySpec,
                                  u"-keyout",     key.path(),
                                  u"-passout",    u"stdin",
                                  u"-batch",      u"-utf8",
