@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/durable/placed_file.h"
 #include "platform/folder_listing.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
-#include "platform/placed_file.h"
 #include "platform/text.h"
 
 namespace zyld {

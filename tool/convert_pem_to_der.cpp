@@ -1,5 +1,5 @@
+#include "platform/durable/placed_file.h"
 #include "platform/files.h"
-#include "platform/placed_file.h"
 #include "tool/file_limits.h"
 #include "tool/open_ssl.h"
 #include "tool/pem_certificate.h"
@@ -7,6 +7,7 @@
 namespace zyld {
 
 int COpenSsl::ConvertPemToDer(const WString& pemPath, const WString& derPath) {
+    if (platform::IsSameFile(pemPath, derPath)) return 0;
     const auto content = platform::ReadWholeFile(pemPath, kMaxToolTextBytes);
     const auto der = content ? PemCertificateToDer(*content) : std::nullopt;
     return der && platform::PlaceFile(derPath, *der, platform::FileAccess::UserDefault,
