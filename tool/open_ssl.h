@@ -112,11 +112,11 @@ public:
     int ExtractCertificate(const WString& certPath, const WString& idPath,
                            const platform::SecretText& password);
 
-    // 1 when the password opens the digital ID, else 0. Leaves no file behind.
+    // 1 when the password opens the digital ID's key, else 0. Leaves no file behind.
     int CheckPassword(const WString& idPath, const platform::SecretText& password);
 
     // Converts the first PEM certificate of a text file to DER at the output path: 1 when a DER
-    // certificate now stands there, else 0 with the output path untouched.
+    // certificate now stands there, else 0 with the output path untouched. No tool run.
     int ConvertPemToDer(const WString& pemPath, const WString& derPath);
 
     // The tool's argument vector: the program, then the arguments.
@@ -153,11 +153,9 @@ public:
 private:
     platform::ChildOutcome RunTool(const std::vector<WString>& command, std::int32_t timeLimitMs,
                                    std::optional<platform::SecretBytes> input = {});
-    // The DER certificate of a digital ID, or of a PEM text file; nothing on any failure.
+    // The DER certificate of a digital ID; nothing on any failure.
     std::optional<std::string> ExtractCertificateBytes(const WString& idPath,
                                                        const platform::SecretText& password);
-    std::optional<std::string> PemToDerBytes(const WString& pemPath);
-    std::optional<std::string> PemTextToDer(const std::string& content);
 
     WString m_toolFolder;
     WString m_workFolder;

@@ -304,7 +304,7 @@ for command in validate "export" import; do
     expect_output "the certificate tool crashed or was killed (signal 11 (Segmentation fault))"
 done
 check "nothing exported or imported" test ! -e "$root/crashed.cer" -a ! -e "$store/race.pfx"
-printf 'ZYLD_FAKE_HANG=genrsa\n' >"$faulty/fake-tool.env"
+printf 'ZYLD_FAKE_HANG=req\n' >"$faulty/fake-tool.env"
 ZYLDSIGN_REGISTRY="$root/faulty.reg" expect 3 "create with a tool out of time" \
     "$host" create --password-stdin --name Slow "$root/slow.pfx"
 expect_output "the certificate tool ran out of time"

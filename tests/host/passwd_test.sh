@@ -85,8 +85,9 @@ refused 4 "a missing ID" 'old pass\nnew pass\n' --password-stdin "$root/none.pfx
 grep -q "no file $root/none.pfx" "$root/err" || fail "the missing ID is not named"
 
 # The fault matrix: each tool run of the change, spoiled each way the fake tool knows (told in
-# fake-tool.env above its Security folder). The proof reads into nowhere, so only a run that
-# fails counts there. A run that was killed is a failure of the tool, not a refusal: exit code 3.
+# fake-tool.env above its Security folder). The check of the old password and the proof read
+# into nowhere, so only a run that fails counts there. A run that was killed is a failure of the
+# tool, not a refusal: exit code 3.
 cp "$id" "$root/id.before"
 steps=(
     "check:pkcs12 $id !-passout"
@@ -97,7 +98,7 @@ steps=(
 for step in "${steps[@]}"; do
     for fault in FAIL PARTIAL GARBAGE CUT KILLED EXIT; do
         name="${step%%:*}"
-        [ "$name" = prove ] && [[ $fault == @(PARTIAL|GARBAGE|CUT) ]] && continue
+        [[ $name == @(check|prove) ]] && [[ $fault == @(PARTIAL|GARBAGE|CUT) ]] && continue
         printf 'ZYLD_FAKE_%s=%s\n' "$fault" "${step#*:}" >"$root/install/fake-tool.env"
         "$host" passwd --password-stdin "$id" <<<$'old pass\nnew pass' >"$root/out" 2>"$root/err"
         code=$?

@@ -29,6 +29,8 @@ Sandbox::~Sandbox() {
 
 fs::path Sandbox::UserHome() const { return system::UserHome(*this); }
 
+fs::path Sandbox::CacheFolder() const { return system::CacheFolder(*this); }
+
 fs::path Sandbox::StoreFolder() const { return DataHome() / "ZYL Technologies" / "DigitalID"; }
 
 fs::path Sandbox::TempFolder() const { return Runtime() / "ZYL Technologies" / "Ostrafel7"; }
@@ -79,6 +81,15 @@ void Sandbox::UnsetEnv(const char* name) {
 
 void Sandbox::SetFakeToolVariable(const std::string& name, const std::string& value) {
     m_fakeToolVariables[name] = value;
+    WriteFakeToolSettings();
+}
+
+void Sandbox::UnsetFakeToolVariable(const std::string& name) {
+    m_fakeToolVariables.erase(name);
+    WriteFakeToolSettings();
+}
+
+void Sandbox::WriteFakeToolSettings() const {
     std::string settings;
     for (const auto& [variable, setting] : m_fakeToolVariables) {
         settings += variable + "=" + setting + "\n";

@@ -28,6 +28,8 @@ public:
     // The user's home folder as the module finds it: Home(), except on Windows, where no
     // process can move the user's profile folder.
     fs::path UserHome() const;
+    // The module's cache folder.
+    fs::path CacheFolder() const;
     fs::path DataHome() const { return m_root / "data"; }
     fs::path Runtime() const { return m_root / "runtime"; }
     fs::path RegistryFile() const { return m_root / "registry.reg"; }
@@ -58,6 +60,7 @@ public:
     // module starts the tool with an environment of its own, so the sandbox leaves the settings
     // in a file where the fake tool, installed here, finds them.
     void SetFakeToolVariable(const std::string& name, const std::string& value);
+    void UnsetFakeToolVariable(const std::string& name);
 
     // Sets a variable for the rest of the test.
     void SetEnv(const char* name, const std::string& value);
@@ -67,6 +70,8 @@ public:
     void AtEnd(std::function<void()> undo);
 
 private:
+    void WriteFakeToolSettings() const;
+
     void Remember(const char* name);
     void InstallTool(const fs::path& program);
 

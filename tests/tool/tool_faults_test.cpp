@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/paths.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tool_log.h"
 #include "tool/open_ssl.h"
@@ -30,13 +31,14 @@ constexpr ChildEnd kEndedFromOutside = ChildEnd::Killed;
 
 enum class Operation { Create, Extract, Check };
 
-// The runs of each operation, as the fake tool matches them.
-constexpr const char* kKeyRun = "genrsa";
-constexpr const char* kCertificateRun = "req";
+// The runs of each operation, as the fake tool matches them. Creation makes the key and the
+// certificate in one run, exports them and proves the export; validation opens the key and
+// writes it nowhere; extraction prints the certificate, which the module turns into DER.
+constexpr const char* kKeyAndCertificateRun = "req";
 constexpr const char* kPkcs12Run = "pkcs12 -export";
 constexpr const char* kProofRun = "pkcs12 -noenc";
 constexpr const char* kExtractionRun = "pkcs12 -nokeys";
-constexpr const char* kConversionRun = "asn1parse";
+constexpr const char* kKeyRun = "pkcs12 -noenc";
 
 class ToolFixture {
 protected:
@@ -117,34 +119,35 @@ struct Step {
     Operation operation;
     int result;
     bool writesOutput;  // the run leaves a file the operation reads
+    // The result when the real tool did its work before the fault: the key and certificate run
+    // has then written the key, so it is the certificate that failed.
+    int resultAfterRealWork;
 };
 
 constexpr Step kSteps[] = {
-    {"KeyRun", kKeyRun, Operation::Create, 6, true},
-    {"CertificateRun", kCertificateRun, Operation::Create, 7, true},
-    {"Pkcs12Run", kPkcs12Run, Operation::Create, 8, true},
-    {"ProofRun", kProofRun, Operation::Create, 8, false},
-    {"Extraction", kExtractionRun, Operation::Extract, 0, true},
-    {"Conversion", kConversionRun, Operation::Extract, 0, true},
-    {"CheckExtraction", kExtractionRun, Operation::Check, 0, true},
-    {"CheckConversion", kConversionRun, Operation::Check, 0, true},
+    {"KeyAndCertificateRun", kKeyAndCertificateRun, Operation::Create, 6, true, 7},
+    {"Pkcs12Run", kPkcs12Run, Operation::Create, 8, true, 8},
+    {"ProofRun", kProofRun, Operation::Create, 8, false, 8},
+    {"Extraction", kExtractionRun, Operation::Extract, 0, true, 0},
+    {"CheckKeyRun", kKeyRun, Operation::Check, 0, false, 0},
 };
 
 struct Mode {
     const char* name;
     const char* variable;
     bool needsOutput;  // a fault only for a run whose output is read
+    bool realWorkFirst;
     ChildEnd lastRun;
 };
 
 constexpr Mode kModes[] = {
-    {"Fails", "ZYLD_FAKE_FAIL", false, ChildEnd::Exited},
-    {"ExitsWithAnErrorAfterFullOutput", "ZYLD_FAKE_EXIT", false, ChildEnd::Exited},
-    {"IsKilledPartWay", "ZYLD_FAKE_KILLED", false, kEndedFromOutside},
-    {"Crashes", "ZYLD_FAKE_CRASH", false, ChildEnd::Killed},
-    {"IsCutShort", "ZYLD_FAKE_CUT", true, ChildEnd::Exited},
-    {"WritesGarbage", "ZYLD_FAKE_GARBAGE", true, ChildEnd::Exited},
-    {"StopsEarly", "ZYLD_FAKE_PARTIAL", true, ChildEnd::Exited},
+    {"Fails", "ZYLD_FAKE_FAIL", false, false, ChildEnd::Exited},
+    {"ExitsWithAnErrorAfterFullOutput", "ZYLD_FAKE_EXIT", false, true, ChildEnd::Exited},
+    {"IsKilledPartWay", "ZYLD_FAKE_KILLED", false, true, kEndedFromOutside},
+    {"Crashes", "ZYLD_FAKE_CRASH", false, false, ChildEnd::Killed},
+    {"IsCutShort", "ZYLD_FAKE_CUT", true, true, ChildEnd::Exited},
+    {"WritesGarbage", "ZYLD_FAKE_GARBAGE", true, false, ChildEnd::Exited},
+    {"StopsEarly", "ZYLD_FAKE_PARTIAL", true, false, ChildEnd::Exited},
 };
 
 std::vector<FaultCase> EveryFaultOfEveryStep() {
@@ -152,8 +155,9 @@ std::vector<FaultCase> EveryFaultOfEveryStep() {
     for (const Step& step : kSteps) {
         for (const Mode& mode : kModes) {
             if (mode.needsOutput && !step.writesOutput) continue;
-            cases.push_back({std::string(step.name) + mode.name, mode.variable, step.run,
-                             step.operation, step.result, mode.lastRun});
+            cases.push_back(
+                {std::string(step.name) + mode.name, mode.variable, step.run, step.operation,
+                 mode.realWorkFirst ? step.resultAfterRealWork : step.result, mode.lastRun});
         }
     }
     return cases;
@@ -188,15 +192,14 @@ TEST_P(ToolHang, IsKilledAtItsOperationsLimit) {
     EXPECT_EQ(lastRun->end, ChildEnd::TimedOut);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, ToolHang,
-    testing::Values(HangCase{"KeyRun", kKeyRun, Operation::Create, 6, 15},
-                    HangCase{"CertificateRun", kCertificateRun, Operation::Create, 7, 15},
-                    HangCase{"ProofRun", kProofRun, Operation::Create, 8, 15},
-                    HangCase{"Extraction", kExtractionRun, Operation::Extract, 0, 30},
-                    HangCase{"Conversion", kConversionRun, Operation::Extract, 0, 30},
-                    HangCase{"Check", kExtractionRun, Operation::Check, 0, 30}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, ToolHang,
+                         testing::Values(HangCase{"KeyAndCertificateRun", kKeyAndCertificateRun,
+                                                  Operation::Create, 6, 15},
+                                         HangCase{"ProofRun", kProofRun, Operation::Create, 8, 15},
+                                         HangCase{"Extraction", kExtractionRun, Operation::Extract,
+                                                  0, 30},
+                                         HangCase{"Check", kKeyRun, Operation::Check, 0, 30}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class ToolRuns : public ToolFixture, public testing::Test {
 protected:
@@ -209,19 +212,13 @@ TEST_F(ToolRuns, PasswordsTravelOnlyOnStandardInput) {
     EXPECT_EQ(RunOperation(Operation::Extract), 1);
     EXPECT_EQ(RunOperation(Operation::Check), 1);
     const auto runs = test::ReadToolLog(Log());
-    // genrsa, req, pkcs12 -export, the proof; pkcs12, asn1parse; pkcs12, asn1parse
-    ASSERT_EQ(runs.size(), 8u);
+    // req, pkcs12 -export, the proof; pkcs12 -nokeys; pkcs12 -noenc
+    ASSERT_EQ(runs.size(), 5u);
     EXPECT_FALSE(test::AppearsOnCommandLineOrEnvironment(runs, kPassword));
     const std::string line = std::string(kPassword) + "\n";
-    const std::vector<std::string> inputs{line, line, line + line, line, line, "", line, ""};
+    const std::vector<std::string> inputs{line, line + line, line, line, line};
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].subcommand == "asn1parse") {
-            // The conversion reads the certificate's text there, from its header on.
-            EXPECT_EQ(runs[i].input.rfind("-----BEGIN CERTIFICATE-----", 0), 0u) << i;
-            EXPECT_EQ(runs[i].input.find(kPassword), std::string::npos) << i;
-        } else {
-            EXPECT_EQ(runs[i].input, inputs[i]) << i << " " << runs[i].subcommand;
-        }
+        EXPECT_EQ(runs[i].input, inputs[i]) << i << " " << runs[i].subcommand;
         EXPECT_TRUE(runs[i].extraFds.empty()) << runs[i].subcommand;
         EXPECT_EQ(runs[i].cwd, sandbox.TempFolder().string()) << runs[i].subcommand;
         if (runs[i].coreLimit) {
@@ -237,7 +234,9 @@ TEST_F(ToolRuns, TheKeyIsWrittenEncryptedAndReadBackWithThePassword) {
     const auto has = [](const test::ToolRun& run, const char* argument) {
         return std::find(run.args.begin(), run.args.end(), argument) != run.args.end();
     };
-    EXPECT_TRUE(has(runs[0], "-aes256") && has(runs[0], "-passout"));
+    // The key comes out encrypted with the password (no -noenc), and the export reads it back.
+    EXPECT_TRUE(has(runs[0], "-keyout") && has(runs[0], "-passout") && !has(runs[0], "-noenc") &&
+                !has(runs[0], "-nodes"));
     EXPECT_TRUE(has(runs[1], "-passin"));
 }
 
@@ -258,7 +257,7 @@ TEST_F(ToolRuns, EveryRunGetsTheDriversEnvironmentAlone) {
     std::sort(wanted.begin(), wanted.end());
     EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), test::Secret(kPassword)), 1);
     const auto runs = test::ReadToolLog(Log());
-    ASSERT_EQ(runs.size(), 2u);  // pkcs12, asn1parse
+    ASSERT_EQ(runs.size(), 1u);  // pkcs12 -noenc
     for (const auto& run : runs) {
         // Wine adds variables of its own (WINELOADER, WINECONFIGDIR...) to every process.
         std::vector<std::string> given;
@@ -276,7 +275,7 @@ TEST_F(ToolRuns, ATextOfFewerThanTenBytesIsTriedAgainWithLegacyCiphers) {
     for (const auto& [bytes, runs] : {std::pair{"9", 2u}, std::pair{"10", 1u}}) {
         fs::remove(Log());
         sandbox.SetFakeToolVariable("ZYLD_FAKE_BYTES", bytes);
-        EXPECT_EQ(RunOperation(Operation::Check), 0);
+        EXPECT_EQ(RunOperation(Operation::Extract), 0);
         const auto log = test::ReadToolLog(Log());
         ASSERT_EQ(log.size(), runs) << bytes;
         EXPECT_EQ(log.back().args.back(), runs == 2u ? "-legacy" : "stdin") << bytes;
@@ -309,9 +308,9 @@ TEST_F(ToolRuns, AFailedFirstRunIsTriedAgainWithLegacyCiphers) {
     sandbox.SetFakeToolVariable("ZYLD_FAKE_FAIL", "pkcs12");
     EXPECT_EQ(RunOperation(Operation::Check), 0);
     const auto runs = test::ReadToolLog(Log());
-    ASSERT_EQ(runs.size(), 4u);  // pkcs12, asn1parse; pkcs12, pkcs12 -legacy
-    EXPECT_EQ(runs[2].args.back(), "stdin");
-    EXPECT_EQ(runs[3].args.back(), "-legacy");
+    ASSERT_EQ(runs.size(), 3u);  // pkcs12; pkcs12, pkcs12 -legacy
+    EXPECT_EQ(runs[1].args.back(), test::Utf8(WString(platform::kNullDevice)));
+    EXPECT_EQ(runs[2].args.back(), "-legacy");
 }
 
 }  // namespace

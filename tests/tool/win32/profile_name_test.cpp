@@ -89,9 +89,9 @@ TEST(ProfileName, TheRealToolTakesEveryPath) {
 TEST(ProfileName, AToolWithoutUtf8ModeGetsShortNames) {
     Sandbox sandbox;
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_VERSION", kOldTool);
-    sandbox.SetEnv("ZYLD_FAKE_ANSI", "1");
-    sandbox.SetEnv("ZYLD_FAKE_LOG", (sandbox.root() / "log").string());
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_VERSION", kOldTool);
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_ANSI", "1");
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", (sandbox.root() / "log").string());
     ExpectEveryExportWorks(sandbox.root());
     ExpectTheStoreLists(sandbox);
     const auto runs = test::ReadToolLog(sandbox.root() / "log");
@@ -130,9 +130,9 @@ TEST(ProfileName, WithoutShortNamesTheUtf8ModeCarriesTheIdsPath) {
     }
     // A tool without that mode is told nothing: the ID's path is named as the reason.
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_VERSION", kOldTool);
-    sandbox.SetEnv("ZYLD_FAKE_ANSI", "1");
-    sandbox.SetEnv("ZYLD_FAKE_LOG", (temp.path() / "log").string());
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_VERSION", kOldTool);
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_ANSI", "1");
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", (temp.path() / "log").string());
     COpenSsl openSsl;
     EXPECT_EQ(openSsl.PathOutOfReach({id}).has_value(), ProfileOutsideCodePage());
     if (!ProfileOutsideCodePage()) return;
@@ -148,7 +148,7 @@ TEST(ProfileName, WithoutShortNamesTheUtf8ModeCarriesTheIdsPath) {
 TEST(ProfileName, WithoutShortNamesATemporaryFolderTheCodePageLacksIsRefusedBeforeAnyRun) {
     Sandbox sandbox;
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_LOG", (sandbox.root() / "log").string());
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", (sandbox.root() / "log").string());
     const bool kept = platform::SetShortPathsKept(false);
     sandbox.AtEnd([kept] { platform::SetShortPathsKept(kept); });
 

@@ -33,6 +33,7 @@ public:
     void FitTexts();
 
     void ControlChanged(const ControlState& control, ControlAspect aspect) override;
+    void RowChanged(const ControlState& control, int row, RowChange change) override;
     void CaptionChanged() override;
     void IconChanged() override;
     void FocusChanged() override;
