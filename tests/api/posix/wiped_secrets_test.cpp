@@ -1,6 +1,7 @@
-// No memory that is freed while the exports run holds a password: every copy the module makes
-// (its own, the tool's input, the conversions on the way) is wiped before it goes. Every block
-// this program frees passes the check below, the module's code being linked in.
+// No memory that is freed while the exports run holds a password or a key's text: every copy the
+// module makes (its own, the tool's input, the conversions on the way, a key it checks) is wiped
+// before it goes. Every block this program frees passes the check below, the module's code being
+// linked in.
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <string.h>
@@ -24,6 +25,8 @@ constexpr char kWrongNarrow[] = "wiped-wrong-\xc3\xa9-27182";
 // Short enough to stand in a string's own buffer, where no allocator sees them.
 constexpr char16_t kShort[] = u"pw-1414";
 constexpr char kShortNarrow[] = "pw-narrow-1732";
+// The first line of a key's text, encrypted or not.
+constexpr char kKeyText[] = "PRIVATE KEY-----\n";
 
 struct Pattern {
     const void* text;
@@ -31,20 +34,24 @@ struct Pattern {
 };
 
 constexpr Pattern kPatterns[] = {
-    {kRight, sizeof kRight - sizeof(ZYLD_WCHAR)}, {kWrong, sizeof kWrong - sizeof(ZYLD_WCHAR)},
-    {kRightNarrow, sizeof kRightNarrow - 1},      {kWrongNarrow, sizeof kWrongNarrow - 1},
-    {kShort, sizeof kShort - sizeof(char16_t)},   {kShortNarrow, sizeof kShortNarrow - 1},
+    {kRight, sizeof kRight - sizeof(ZYLD_WCHAR)},
+    {kWrong, sizeof kWrong - sizeof(ZYLD_WCHAR)},
+    {kRightNarrow, sizeof kRightNarrow - 1},
+    {kWrongNarrow, sizeof kWrongNarrow - 1},
+    {kShort, sizeof kShort - sizeof(char16_t)},
+    {kShortNarrow, sizeof kShortNarrow - 1},
+    {kKeyText, sizeof kKeyText - 1},
 };
 
 std::atomic<bool> g_watching{false};
-std::atomic<int> g_blocksHoldingAPassword{0};
+std::atomic<int> g_blocksHoldingASecret{0};
 
 void CheckFreed(void* block) {
     if (block == nullptr || !g_watching.load()) return;
     const std::size_t size = ::malloc_usable_size(block);
     for (const Pattern& pattern : kPatterns) {
         if (::memmem(block, size, pattern.text, pattern.length) != nullptr) {
-            ++g_blocksHoldingAPassword;
+            ++g_blocksHoldingASecret;
         }
     }
 }
@@ -67,7 +74,7 @@ void operator delete[](void* block, std::size_t) noexcept { operator delete(bloc
 namespace zyld {
 namespace {
 
-TEST(WipedSecrets, NoFreedMemoryHoldsAPassword) {
+TEST(WipedSecrets, NoFreedMemoryHoldsAPasswordOrAKey) {
     test::Sandbox sandbox;
     sandbox.InstallRealTool();
     const std::string idText = (sandbox.root() / "id.pfx").string();
@@ -75,6 +82,7 @@ TEST(WipedSecrets, NoFreedMemoryHoldsAPassword) {
     const std::u16string id(idText.begin(), idText.end());
     const std::u16string cert(certText.begin(), certText.end());
 
+    g_blocksHoldingASecret = 0;
     g_watching = true;
     const int32_t created = ZYLDCREATE(id.c_str(), kRight, u"Jane", u"DE", u"", u"", u"", 0, 0);
     const int32_t opened = ZYLDVALIDATE(id.c_str(), kRight);
@@ -86,12 +94,13 @@ TEST(WipedSecrets, NoFreedMemoryHoldsAPassword) {
     EXPECT_EQ(opened, ZYLDVALIDATE_OPENS);
     EXPECT_EQ(refused, ZYLDVALIDATE_REFUSED);
     EXPECT_EQ(exported, ZYLDEXPORT_WRITTEN);
-    EXPECT_EQ(g_blocksHoldingAPassword.load(), 0);
+    EXPECT_EQ(g_blocksHoldingASecret.load(), 0);
 }
 
 // A secret that lives in a block of its own (in a request, an optional, a vector) takes its
 // text along when the text is short: the secret wipes its own buffer, moved from or not.
 TEST(WipedSecrets, AShortSecretIsWipedWhereItStood) {
+    g_blocksHoldingASecret = 0;
     g_watching = true;
     auto* text = new platform::SecretText(kShort);
     auto* bytes = new platform::SecretBytes(kShortNarrow);
@@ -103,7 +112,7 @@ TEST(WipedSecrets, AShortSecretIsWipedWhereItStood) {
     delete moved;
     delete assigned;
     g_watching = false;
-    EXPECT_EQ(g_blocksHoldingAPassword.load(), 0);
+    EXPECT_EQ(g_blocksHoldingASecret.load(), 0);
 }
 
 }  // namespace
