@@ -142,7 +142,7 @@ int RunRealTool(char** argv, const std::string& input) {
 int main(int argc, char** argv) {
     const std::vector<std::string> environment = GivenEnvironment();
     const std::string program = argv[0];
-    zyld::fake::LoadSettings(program.substr(0, program.rfind('/')),
+    zyld::fake::LoadSettings(std::filesystem::path(program).parent_path(),
                              [](const std::string& name, const std::string& value) {
                                  ::setenv(name.c_str(), value.c_str(), 1);
                              });

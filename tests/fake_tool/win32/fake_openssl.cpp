@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> environment = GivenEnvironment();
     const std::wstring self = OwnPath();
-    zyld::fake::LoadSettings(Utf8(self.substr(0, self.rfind(L'\\')).c_str()),
+    zyld::fake::LoadSettings(std::filesystem::path(self).parent_path(),
                              [](const std::string& name, const std::string& value) {
                                  ::_putenv_s(name.c_str(), value.c_str());
                              });
