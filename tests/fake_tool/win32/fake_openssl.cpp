@@ -48,6 +48,14 @@ std::string Utf8(const wchar_t* text, int length = -1) {
     return out;
 }
 
+std::wstring FromUtf8(const std::string& text) {
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), size);
+    if (!wide.empty()) wide.pop_back();
+    return wide;
+}
+
 // An argument as the tool's run-time hands it over (ANSI code page), recorded as UTF-8.
 std::string AnsiToUtf8(const char* text) {
     const int size = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
@@ -234,8 +242,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> environment = GivenEnvironment();
     const std::wstring self = OwnPath();
     zyld::fake::LoadSettings(std::filesystem::path(self).parent_path(),
+                             // The settings are UTF-8: a log's path may hold what the
+                             // code page lacks.
                              [](const std::string& name, const std::string& value) {
-                                 ::_putenv_s(name.c_str(), value.c_str());
+                                 ::_wputenv_s(FromUtf8(name).c_str(), FromUtf8(value).c_str());
                              });
     const std::string input = ReadAll(::GetStdHandle(STD_INPUT_HANDLE));
     Record(argc, argv, environment, input);
