@@ -48,7 +48,10 @@ protected:
             COpenSsl maker;
             EXPECT_EQ(maker.CreateSelfSignedID(W(Id().string()), test::Secret(kPassword), u"Jane",
                                                u"", u"", u"", u"", false, 0),
-                      0);
+                      0)
+                << "the last run ended "
+                << (maker.GetLastRun() ? static_cast<int>(maker.GetLastRun()->end) : -1)
+                << " with code " << (maker.GetLastRun() ? maker.GetLastRun()->code : 0);
         }
         sandbox.InstallFakeTool();
         test::WriteFile(Target(), "what the user had");
