@@ -5,7 +5,7 @@
 # package installed and used on a fresh Debian 12 system in a chroot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 echo "== format"
 bash scripts/check-format.sh
