@@ -24,7 +24,7 @@ test_packages=(
     clang libclang-rt-14-dev                 # the fuzz harnesses (libFuzzer)
     xvfb xdotool imagemagick locales         # real windows under a private X server, other locales
     man-db bash-completion                   # the installed manual page and shell completion
-    debhelper lintian                        # the Debian packages and their check
+    build-essential debhelper lintian        # the Debian packages and their check
     debootstrap                              # the packages on a fresh Debian 12 system
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     make perl                                # openssl.exe, built from Debian's source package
