@@ -26,8 +26,8 @@ test_packages=(
     man-db bash-completion                   # the installed manual page and shell completion
     build-essential debhelper lintian        # the Debian packages and their check
     debootstrap                              # the packages on a fresh Debian 12 system
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    make perl                                # openssl.exe, built from Debian's source package
+    # the Windows build (mingw-w64), and its openssl.exe built from Debian's source package
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 make perl
     wine64                                   # the Windows build's tests
     fonts-wine fonts-vlgothic                # Wine's Tahoma; VL PGothic for the glyphs it lacks
 )

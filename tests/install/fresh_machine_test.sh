@@ -27,7 +27,8 @@ for deb in "${debs[@]}"; do
     echo "fresh machine: $(basename "$deb") depends on: $(dpkg-deb -f "$deb" Depends)"
 done
 
-mirror=$(bash "$here/debian_mirror.sh") || exit 1
+mirror=$(bash "$here/debian_mirror.sh") ||
+    { echo "FAIL: a fresh Debian 12 system is made from this machine's mirror"; exit 1; }
 echo "fresh machine: making a minimal Debian 12 system from $mirror"
 start=$(date +%s)
 debootstrap --variant=minbase bookworm "$machine" "$mirror" >"$work/debootstrap.log" 2>&1 ||
