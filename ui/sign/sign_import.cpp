@@ -58,7 +58,7 @@ void CVellumoSignDlg::OnImport() {
     }
     const std::optional<TempFile> certificate = ProveImportPassword(m_openSsl, source);
     if (!certificate) return;
-    if (!InstallDigitalId(*target, source, certificate->path())) {
+    if (InstallDigitalId(*target, source, certificate->path()) != ImportResult::Installed) {
         ids::ShowMessage(text::kIdsCopyFailed, target->idPath, kit::MessageButtons::Ok,
                          kit::MessageIcon::Exclamation);
         return;
