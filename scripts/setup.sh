@@ -19,6 +19,7 @@ main_packages=(
 # What the test suite needs beyond that, one concern a line.
 test_packages=(
     clang-format                             # the source format check
+    ca-certificates                          # the system's authorities, certificates made elsewhere
     libgtest-dev libgmock-dev                # the unit tests
     libbenchmark-dev                         # the benchmarks
     clang libclang-rt-14-dev                 # the fuzz harnesses (libFuzzer)
@@ -28,7 +29,9 @@ test_packages=(
     debootstrap                              # the packages on a fresh Debian 12 system
     # the Windows build (mingw-w64), and its openssl.exe built from Debian's source package
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 make perl
-    wine64                                   # the Windows build's tests
+    # the 32-bit Windows build: i686 mingw-w64, and 32-bit Wine from the i386 architecture
+    g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 wine32:i386
+    wine64                                   # the Windows builds' tests
     fonts-wine fonts-vlgothic                # Wine's Tahoma; VL PGothic for the glyphs it lacks
 )
 
