@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/work_at_once.h"
 #include "store/id_store.h"
 #include "tool/file_limits.h"
 #include "tool/open_ssl.h"
@@ -32,6 +33,7 @@ constexpr int kColumnGap = 2;
 struct ListedId {
     DigitalIdRow row;
     std::optional<std::string> sha256;  // of the certificate copy, when it is one
+    WString sortKey;
 };
 
 WString RelativeToStore(const WString& path, const WString& storeFolder) {
@@ -58,10 +60,9 @@ WString SortKey(const WString& text) {
 
 // By name, then by file.
 void SortByName(std::vector<ListedId>& ids) {
+    for (ListedId& id : ids) id.sortKey = SortKey(id.row.name);
     std::stable_sort(ids.begin(), ids.end(), [](const ListedId& a, const ListedId& b) {
-        const WString left = SortKey(a.row.name);
-        const WString right = SortKey(b.row.name);
-        if (left != right) return left < right;
+        if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
         return a.row.idPath < b.row.idPath;
     });
 }
@@ -146,10 +147,13 @@ int RunList(const Command& command, const ParsedOptions& parsed) {
         }
         std::vector<ListedId> ids;
         for (DigitalIdRow& row : ListDigitalIds(openSsl, *storeFolder)) {
-            ids.push_back({std::move(row), std::nullopt});
+            ids.push_back({std::move(row), std::nullopt, {}});
         }
         if (format == "json" || whole) {
-            for (ListedId& id : ids) id.sha256 = CertificateFingerprint(id.row.certPath);
+            // Reading and hashing every certificate again is most of a large store's list.
+            platform::WorkAtOnce(ids.size(), [&ids](std::size_t i) {
+                ids[i].sha256 = CertificateFingerprint(ids[i].row.certPath);
+            });
         }
         SortByName(ids);
         if (format == "json") {

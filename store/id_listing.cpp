@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "platform/files.h"
+#include "platform/work_at_once.h"
 #include "store/certificate_details.h"
 #include "store/details_cache.h"
 #include "store/dir_read.h"
 #include "store/file_exists.h"
 #include "store/id_pairing.h"
-#include "store/work_at_once.h"
 #include "tool/file_limits.h"
 
 namespace zyld {
@@ -39,7 +39,7 @@ std::vector<PairedId> PairedIds(const WString& idFolder) {
     }
     // Opening and reading the certificates is most of a large store's listing: many at once.
     // One read tells whether a certificate is there and what it holds.
-    WorkAtOnce(found.size(), [&found](std::size_t i) {
+    platform::WorkAtOnce(found.size(), [&found](std::size_t i) {
         PairedId& id = found[i];
         id.certificate = platform::ReadFileWithIdentity(id.row.certPath, kMaxCertificateBytes);
         if (id.certificate) id.hash = ContentHash(id.certificate->bytes);

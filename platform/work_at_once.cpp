@@ -1,4 +1,4 @@
-#include "store/work_at_once.h"
+#include "platform/work_at_once.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace zyld {
+namespace zyld::platform {
 namespace {
 
 // Items are handed out in runs of this many, so that a thread the system holds back leaves its
@@ -80,4 +80,4 @@ void WorkAtOnce(std::size_t count, const std::function<void(std::size_t)>& work)
     shared.ThrowFailure();
 }
 
-}  // namespace zyld
+}  // namespace zyld::platform

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace zyld {
+namespace zyld::platform {
 
 // Calls work(i) for every i below count, on several threads at once when there are enough items
 // for the threads to pay, and returns when every call has returned. The calls must not depend on
@@ -11,4 +11,4 @@ namespace zyld {
 // the items no thread got to are then left undone.
 void WorkAtOnce(std::size_t count, const std::function<void(std::size_t)>& work);
 
-}  // namespace zyld
+}  // namespace zyld::platform
