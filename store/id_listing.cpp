@@ -35,7 +35,7 @@ std::vector<PairedId> PairedIds(const WString& idFolder) {
     for (FileEntry& entry : reader.m_files) {
         if (!IsDigitalIdFile(entry.path)) continue;
         WString certPath = GetCertPath(entry.path);
-        found.push_back({{std::move(entry.path), std::move(certPath), {}, {}, {}}, {}, 0});
+        found.push_back({{std::move(entry.path), std::move(certPath), {}, {}, {}, {}}, {}, 0});
     }
     // Opening and reading the certificates is most of a large store's listing: many at once.
     // One read tells whether a certificate is there and what it holds.
@@ -75,7 +75,7 @@ std::vector<DigitalIdRow> ListDigitalIds(const COpenSsl& openSsl, const WString&
             SetTexts(paired[i].row, *known);
             continue;
         }
-        unknown.push_back({paired[i].row.certPath, std::move(certificate->bytes)});
+        unknown.push_back({paired[i].row.certPath, certificate->bytes});
         owners.emplace_back(i, std::move(key));
     }
     std::vector<CertificateDetails> details = ReadCertificateDetails(openSsl, unknown);
@@ -90,7 +90,10 @@ std::vector<DigitalIdRow> ListDigitalIds(const COpenSsl& openSsl, const WString&
     cache.Save();
     std::vector<DigitalIdRow> rows;
     rows.reserve(paired.size());
-    for (PairedId& id : paired) rows.push_back(std::move(id.row));
+    for (PairedId& id : paired) {
+        if (id.certificate) id.row.certificate = std::move(id.certificate->bytes);
+        rows.push_back(std::move(id.row));
+    }
     return rows;
 }
 
