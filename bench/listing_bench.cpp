@@ -161,6 +161,9 @@ int main(int argc, char** argv) {
             }
             FillStore(store, 0, id, cert);
             host.empty.push_back(Seconds([&] { HostList(scratch); }));
+            // The process still holds the full store's cache, which the empty store's first
+            // listing lets go: its second is the empty store's own.
+            InProcessList(storeFolder, 0);
             inProcess.empty.push_back(Seconds([&] { InProcessList(storeFolder, 0); }));
         }
         const double bareMs = Median(bare) * 1000 * count;
