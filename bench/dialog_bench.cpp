@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
             if (zyld::ListDigitalIds(openSsl, W(store.string())).size() != kIds) std::abort();
         }));
         useStore({});
+        // The first opening over the emptied store still prunes the full store's cache: the
+        // second is the empty store's own.
+        OpenDialog();
         empty.push_back(OpenDialog());
     }
     const auto ms = [](const std::vector<double>& values) { return Median(values) * 1000; };

@@ -2,8 +2,12 @@
 // of certificate details yet), the second (cache warm) and an empty store's, each as the host
 // program runs it (a fresh "zyldsign list" process) and inside one process, against bare runs
 // of the tool's x509 command, the run a certificate once cost. The bare time for N IDs is N
-// times the median of single bare runs made in the same rounds. Every round runs every case.
+// times the median of single bare runs made in the same rounds. Beside them the floor of a warm
+// listing: the file work no listing can skip, the store's folders read for names and every
+// certificate opened and read, on one thread and on several, without any of the listing's own
+// code. Every round runs every case.
 // Usage: listing_bench [ROUNDS]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,8 +16,10 @@
 
 #include "bench/timing.h"
 #include "platform/environment.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "platform/work_at_once.h"
 #include "store/id_store.h"
 #include "tests/support/sandbox.h"
 #include "tool/open_ssl.h"
@@ -84,6 +90,28 @@ void HostList(const fs::path& folder) {
     if (!zyld::platform::IsSuccess(zyld::platform::RunChild(request))) std::abort();
 }
 
+// The file work a warm listing cannot skip: the names in the store's folders, and the bytes and
+// identity of every certificate, which its cache is keyed by.
+void FileWork(const fs::path& store, int count, bool atOnce) {
+    std::vector<WString> certificates;
+    for (const fs::path& folder : {store, store / "Certs"}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".cer")
+                certificates.push_back(W(entry.path().string()));
+        }
+    }
+    std::vector<char> read(certificates.size(), 0);
+    const auto readOne = [&](std::size_t i) {
+        read[i] = zyld::platform::ReadFileWithIdentity(certificates[i], 1 << 20) ? 1 : 0;
+    };
+    if (atOnce) {
+        zyld::platform::WorkAtOnce(certificates.size(), readOne);
+    } else {
+        for (std::size_t i = 0; i < certificates.size(); ++i) readOne(i);
+    }
+    if (std::count(read.begin(), read.end(), 1) != count) std::abort();
+}
+
 void InProcessList(const WString& store, int count) {
     const zyld::COpenSsl openSsl;
     if (zyld::ListDigitalIds(openSsl, store).size() != static_cast<std::size_t>(count)) {
@@ -93,6 +121,10 @@ void InProcessList(const WString& store, int count) {
 
 struct Figures {
     std::vector<double> cold, warm, empty;
+};
+
+struct Floor {
+    std::vector<double> oneThread, atOnce;
 };
 
 }  // namespace
@@ -121,12 +153,13 @@ int main(int argc, char** argv) {
 
     std::printf("%u processors; medians of %d rounds, every case in every round\n",
                 std::thread::hardware_concurrency(), rounds);
-    std::printf("%6s %9s | %10s %10s %10s | %10s %10s %10s | %8s %8s\n", "IDs", "bare ms",
+    std::printf("%6s %9s | %10s %10s %10s | %10s %10s %10s | %8s %8s | %9s %9s\n", "IDs", "bare ms",
                 "host cold", "host warm", "host empty", "proc cold", "proc warm", "proc empty",
-                "cold/bare", "warm/empty");
+                "cold/bare", "warm/empty", "files 1", "files N");
     for (const int count : kStoreSizes) {
         Figures host;
         Figures inProcess;
+        Floor floor;
         std::vector<double> bare;
         for (int round = 0; round < rounds; ++round) {
             FillStore(store, count, id, cert);
@@ -136,19 +169,25 @@ int main(int argc, char** argv) {
             fs::remove_all(cache);
             inProcess.cold.push_back(Seconds([&] { InProcessList(storeFolder, count); }));
             inProcess.warm.push_back(Seconds([&] { InProcessList(storeFolder, count); }));
+            floor.oneThread.push_back(Seconds([&] { FileWork(store, count, false); }));
+            floor.atOnce.push_back(Seconds([&] { FileWork(store, count, true); }));
             for (int i = 0; i < kBareRunsPerRound; ++i) {
                 bare.push_back(Seconds([&] { BareRun(cert, scratch / "bare.txt", scratch); }));
             }
             FillStore(store, 0, id, cert);
             host.empty.push_back(Seconds([&] { HostList(scratch); }));
+            // The process still holds the full store's cache, which the empty store's first
+            // listing lets go: its second is the empty store's own.
+            InProcessList(storeFolder, 0);
             inProcess.empty.push_back(Seconds([&] { InProcessList(storeFolder, 0); }));
         }
         const double bareMs = Median(bare) * 1000 * count;
         const auto ms = [](const std::vector<double>& values) { return Median(values) * 1000; };
-        std::printf("%6d %9.0f | %10.1f %10.1f %10.1f | %10.1f %10.1f %10.2f | %8.4f %8.2f\n",
-                    count, bareMs, ms(host.cold), ms(host.warm), ms(host.empty), ms(inProcess.cold),
-                    ms(inProcess.warm), ms(inProcess.empty), ms(host.cold) / bareMs,
-                    ms(host.warm) / ms(host.empty));
+        std::printf(
+            "%6d %9.0f | %10.1f %10.1f %10.1f | %10.1f %10.1f %10.2f | %8.4f %8.2f | %9.2f %9.2f\n",
+            count, bareMs, ms(host.cold), ms(host.warm), ms(host.empty), ms(inProcess.cold),
+            ms(inProcess.warm), ms(inProcess.empty), ms(host.cold) / bareMs,
+            ms(host.warm) / ms(host.empty), ms(floor.oneThread), ms(floor.atOnce));
     }
     return 0;
 }

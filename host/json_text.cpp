@@ -15,22 +15,20 @@ bool IsLowSurrogate(WChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 std::string JsonString(const WString& value) {
     std::string out = "\"";
-    WString plain;  // the units since the last escape, written out as UTF-8 together
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const WChar c = value[i];
-        if (IsHighSurrogate(c) && i + 1 < value.size() && IsLowSurrogate(value[i + 1])) {
-            plain += c;
-            plain += value[++i];
+    out.reserve(value.size() + 2);
+    const WStringView units(value);
+    std::size_t plain = 0;  // where the units since the last escape start: written out together
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const WChar c = units[i];
+        if (IsHighSurrogate(c) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+            ++i;
             continue;
         }
         const bool escaped =
             c == u'"' || c == u'\\' || SteersTerminal(c) || IsHighSurrogate(c) || IsLowSurrogate(c);
-        if (!escaped) {
-            plain += c;
-            continue;
-        }
-        out += platform::ToUtf8(plain);
-        plain.clear();
+        if (!escaped) continue;
+        out += platform::ToUtf8(units.substr(plain, i - plain));
+        plain = i + 1;
         if (c == u'"' || c == u'\\') {
             out += '\\';
             out += static_cast<char>(c);
@@ -40,7 +38,9 @@ std::string JsonString(const WString& value) {
             out += code;
         }
     }
-    return out + platform::ToUtf8(plain) + "\"";
+    out += platform::ToUtf8(units.substr(plain));
+    out += '"';
+    return out;
 }
 
 }  // namespace zyld::host

@@ -14,11 +14,10 @@
 #include "host/terminal_text.h"
 #include "host/tool_check.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/work_at_once.h"
 #include "store/id_store.h"
-#include "tool/file_limits.h"
 #include "tool/open_ssl.h"
 
 namespace zyld::host {
@@ -32,6 +31,7 @@ constexpr int kColumnGap = 2;
 struct ListedId {
     DigitalIdRow row;
     std::optional<std::string> sha256;  // of the certificate copy, when it is one
+    WString sortKey;
 };
 
 WString RelativeToStore(const WString& path, const WString& storeFolder) {
@@ -40,8 +40,8 @@ WString RelativeToStore(const WString& path, const WString& storeFolder) {
     return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
 }
 
-std::optional<std::string> CertificateFingerprint(const WString& certPath) {
-    const auto bytes = platform::ReadWholeFile(certPath, kMaxCertificateBytes);
+// Of the certificate copy as the listing read it.
+std::optional<std::string> CertificateFingerprint(const std::optional<std::string>& bytes) {
     const auto der = bytes ? CertificateDer(*bytes) : std::nullopt;
     if (!der) return std::nullopt;
     return Sha256Fingerprint(*der);
@@ -58,10 +58,9 @@ WString SortKey(const WString& text) {
 
 // By name, then by file.
 void SortByName(std::vector<ListedId>& ids) {
+    for (ListedId& id : ids) id.sortKey = SortKey(id.row.name);
     std::stable_sort(ids.begin(), ids.end(), [](const ListedId& a, const ListedId& b) {
-        const WString left = SortKey(a.row.name);
-        const WString right = SortKey(b.row.name);
-        if (left != right) return left < right;
+        if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
         return a.row.idPath < b.row.idPath;
     });
 }
@@ -115,18 +114,23 @@ std::string ExpiryMembers(const WString& expires, std::time_t now) {
 
 void PrintJson(const std::vector<ListedId>& ids) {
     const std::time_t now = std::time(nullptr);
-    std::cout << "[";
+    // Written at once: a large store's list is thousands of pieces.
+    std::string out = "[";
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const DigitalIdRow& row = ids[i].row;
-        std::cout << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << JsonString(row.name)
-                  << ", \"issuer\": " << JsonString(row.issuer)
-                  << ", \"expires\": " << JsonString(row.expires) << ", "
-                  << ExpiryMembers(row.expires, now) << ", \"file\": " << JsonString(row.idPath)
-                  << ", \"certificate\": " << JsonString(row.certPath)
-                  << ", \"sha256\": " << (ids[i].sha256 ? "\"" + *ids[i].sha256 + "\"" : "null")
-                  << "}";
+        out += i == 0 ? "\n" : ",\n";
+        out += "  {\"name\": " + JsonString(row.name);
+        out += ", \"issuer\": " + JsonString(row.issuer);
+        out += ", \"expires\": " + JsonString(row.expires) + ", ";
+        out += ExpiryMembers(row.expires, now);
+        out += ", \"file\": " + JsonString(row.idPath);
+        out += ", \"certificate\": " + JsonString(row.certPath);
+        out += ", \"sha256\": ";
+        out += ids[i].sha256 ? "\"" + *ids[i].sha256 + "\"" : "null";
+        out += "}";
     }
-    std::cout << (ids.empty() ? "]\n" : "\n]\n");
+    out += ids.empty() ? "]\n" : "\n]\n";
+    std::cout << out;
 }
 
 int RunList(const Command& command, const ParsedOptions& parsed) {
@@ -146,10 +150,13 @@ int RunList(const Command& command, const ParsedOptions& parsed) {
         }
         std::vector<ListedId> ids;
         for (DigitalIdRow& row : ListDigitalIds(openSsl, *storeFolder)) {
-            ids.push_back({std::move(row), std::nullopt});
+            ids.push_back({std::move(row), std::nullopt, {}});
         }
         if (format == "json" || whole) {
-            for (ListedId& id : ids) id.sha256 = CertificateFingerprint(id.row.certPath);
+            // Hashing every certificate is most of a large store's list.
+            platform::WorkAtOnce(ids.size(), [&ids](std::size_t i) {
+                ids[i].sha256 = CertificateFingerprint(ids[i].row.certificate);
+            });
         }
         SortByName(ids);
         if (format == "json") {

@@ -1,6 +1,7 @@
 #include "store/details_cache.h"
 
 #include <algorithm>
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/durable/placed_file.h"
@@ -10,6 +11,16 @@
 #include "platform/text.h"
 
 namespace zyld {
+
+// A cache file's entries as parsed, for the tool and store it was made for.
+struct CachedEntries {
+    std::string bytes;  // the whole file they were parsed from
+    std::string tool;
+    WString store;
+    std::vector<CachedEntry> entries;
+    std::unordered_map<WString, std::size_t> byPath;
+};
+
 namespace {
 
 constexpr std::string_view kMagic = "zyldsign certificate details 1\n";
@@ -149,6 +160,95 @@ void PruneOtherStores(const WString& folder) {
     }
 }
 
+const std::shared_ptr<const CachedEntries>& NoEntries() {
+    static const auto none = std::make_shared<const CachedEntries>();
+    return none;
+}
+
+std::shared_ptr<const CachedEntries> MakeEntries(std::string bytes, std::string tool, WString store,
+                                                 std::vector<CachedEntry> entries) {
+    auto made = std::make_shared<CachedEntries>();
+    made->byPath.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) made->byPath.emplace(entries[i].key.path, i);
+    made->bytes = std::move(bytes);
+    made->tool = std::move(tool);
+    made->store = std::move(store);
+    made->entries = std::move(entries);
+    return made;
+}
+
+// The cache file this process last read or wrote, with what it held: the dialog lists its store
+// again after every change and at every opening.
+class LastFile {
+public:
+    std::shared_ptr<const CachedEntries> Find(const WString& file, std::string_view bytes,
+                                              const std::string& tool, const WString& store) {
+        const std::lock_guard lock(m_mutex);
+        if (!m_entries || file != m_file || bytes != m_entries->bytes || tool != m_entries->tool ||
+            store != m_entries->store) {
+            return nullptr;
+        }
+        return m_entries;
+    }
+
+    void Keep(const WString& file, std::shared_ptr<const CachedEntries> entries) {
+        const std::lock_guard lock(m_mutex);
+        m_file = file;
+        m_entries = std::move(entries);
+    }
+
+private:
+    std::mutex m_mutex;
+    WString m_file;
+    std::shared_ptr<const CachedEntries> m_entries;
+};
+
+LastFile& TheLastFile() {
+    static LastFile last;
+    return last;
+}
+
+// The entries of a cache file's bytes, or nothing when they are damaged or were made for another
+// tool or store.
+std::optional<std::vector<CachedEntry>> ParseEntries(std::string_view bytes,
+                                                     const std::string& tool,
+                                                     const WString& store) {
+    if (!bytes.starts_with(kMagic)) return std::nullopt;
+    Reader header(bytes.substr(kMagic.size()));
+    const std::uint64_t checksum = header.Number();
+    if (header.Failed()) return std::nullopt;
+    const std::string_view body = bytes.substr(kMagic.size() + 8);
+    if (ContentHash(body) != checksum) return std::nullopt;
+    Reader in(body);
+    // Another tool, or another store under the same file name, shares nothing.
+    if (in.Text() != tool || in.WideText() != store) return std::nullopt;
+    const std::uint64_t count = in.Number();
+    std::vector<CachedEntry> entries;
+    // Each entry takes far more than a byte: a damaged count cannot make this reserve much.
+    entries.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, body.size() / 64)));
+    for (std::uint64_t i = 0; i < count && !in.Failed(); ++i) {
+        CachedEntry entry;
+        entry.key.path = in.WideText();
+        entry.key.identity = ReadIdentity(in);
+        entry.key.hash = in.Number();
+        entry.details.subject = in.WideText();
+        entry.details.issuer = in.WideText();
+        entry.details.expires = in.WideText();
+        entries.push_back(std::move(entry));
+    }
+    if (in.Failed() || !in.AtEnd()) return std::nullopt;
+    return entries;
+}
+
+void WriteEntry(Writer& out, const CachedEntry& entry) {
+    out.Text(entry.key.path);
+    WriteIdentity(out, entry.key.identity);
+    out.Number(entry.key.hash);
+    out.Text(entry.details.subject);
+    out.Text(entry.details.issuer);
+    out.Text(entry.details.expires);
+}
+
 }  // namespace
 
 std::uint64_t ContentHash(std::string_view bytes) {
@@ -162,6 +262,7 @@ std::uint64_t ContentHash(std::string_view bytes) {
 
 DetailsCache DetailsCache::Load(const WString& storeFolder, const WString& toolPath) {
     DetailsCache cache;
+    cache.m_loaded = NoEntries();
     const auto folder = platform::UserCacheFolder();
     cache.m_tool = ToolStamp(toolPath);
     if (!folder || cache.m_tool.empty()) return cache;
@@ -172,71 +273,48 @@ DetailsCache DetailsCache::Load(const WString& storeFolder, const WString& toolP
     cache.m_file = file;
     cache.m_store = storeFolder;
 
-    const auto bytes = platform::ReadWholeFile(file, kMaxCacheBytes);
-    if (!bytes || !bytes->starts_with(kMagic)) return cache;
-    Reader header(std::string_view(*bytes).substr(kMagic.size()));
-    const std::uint64_t checksum = header.Number();
-    if (header.Failed()) return cache;
-    const std::string_view body = std::string_view(*bytes).substr(kMagic.size() + 8);
-    if (ContentHash(body) != checksum) return cache;
-    Reader in(body);
-    // Another tool, or another store under the same file name, shares nothing.
-    if (in.Text() != cache.m_tool || in.WideText() != storeFolder) return cache;
-    const std::uint64_t count = in.Number();
-    std::vector<Entry> entries;
-    for (std::uint64_t i = 0; i < count && !in.Failed(); ++i) {
-        Entry entry;
-        entry.key.path = in.WideText();
-        entry.key.identity = ReadIdentity(in);
-        entry.key.hash = in.Number();
-        entry.details.subject = in.WideText();
-        entry.details.issuer = in.WideText();
-        entry.details.expires = in.WideText();
-        entries.push_back(std::move(entry));
+    auto bytes = platform::ReadWholeFile(file, kMaxCacheBytes);
+    if (!bytes) return cache;
+    if (auto known = TheLastFile().Find(file, *bytes, cache.m_tool, storeFolder)) {
+        cache.m_loaded = std::move(known);
+    } else if (auto entries = ParseEntries(*bytes, cache.m_tool, storeFolder)) {
+        cache.m_loaded =
+            MakeEntries(std::move(*bytes), cache.m_tool, storeFolder, std::move(*entries));
+        TheLastFile().Keep(file, cache.m_loaded);
     }
-    if (in.Failed() || !in.AtEnd()) return cache;
-    cache.m_entries = std::move(entries);
-    for (std::size_t i = 0; i < cache.m_entries.size(); ++i) {
-        cache.m_index.emplace(cache.m_entries[i].key.path, i);
-    }
+    cache.m_used.assign(cache.m_loaded->entries.size(), false);
     return cache;
 }
 
 std::optional<CertificateDetails> DetailsCache::Find(const CertificateKey& key) {
-    const auto found = m_index.find(key.path);
-    if (found == m_index.end()) return std::nullopt;
-    Entry& entry = m_entries[found->second];
+    const auto found = m_loaded->byPath.find(key.path);
+    if (found == m_loaded->byPath.end()) return std::nullopt;
+    const CachedEntry& entry = m_loaded->entries[found->second];
     if (entry.key != key) return std::nullopt;
-    entry.used = true;
+    m_used[found->second] = true;
     return entry.details;
 }
 
 void DetailsCache::Add(CertificateKey key, CertificateDetails details) {
-    m_entries.push_back({std::move(key), std::move(details), true});
-    m_changed = true;
+    m_added.push_back({std::move(key), std::move(details)});
 }
 
 void DetailsCache::Save() {
     if (!m_file) return;
-    const bool pruned = std::any_of(m_entries.begin(), m_entries.end(),
-                                    [](const Entry& entry) { return !entry.used; });
-    if (!m_changed && !pruned) return;
+    const bool pruned = std::find(m_used.begin(), m_used.end(), false) != m_used.end();
+    if (m_added.empty() && !pruned) return;
+    std::vector<CachedEntry> kept;
+    kept.reserve(m_loaded->entries.size() + m_added.size());
+    for (std::size_t i = 0; i < m_used.size(); ++i) {
+        if (m_used[i]) kept.push_back(m_loaded->entries[i]);
+    }
+    for (CachedEntry& entry : m_added) kept.push_back(std::move(entry));
+    m_added.clear();
     Writer body;
     body.Text(m_tool);
     body.Text(m_store);
-    std::vector<const Entry*> kept;
-    for (const Entry& entry : m_entries) {
-        if (entry.used) kept.push_back(&entry);
-    }
     body.Number(kept.size());
-    for (const Entry* entry : kept) {
-        body.Text(entry->key.path);
-        WriteIdentity(body, entry->key.identity);
-        body.Number(entry->key.hash);
-        body.Text(entry->details.subject);
-        body.Text(entry->details.issuer);
-        body.Text(entry->details.expires);
-    }
+    for (const CachedEntry& entry : kept) WriteEntry(body, entry);
     std::string bytes(kMagic);
     Writer checksum;
     checksum.Number(ContentHash(body.Bytes()));
@@ -245,6 +323,8 @@ void DetailsCache::Save() {
     if (bytes.size() > kMaxCacheBytes) return;
     if (platform::PlaceFile(*m_file, bytes, platform::FileAccess::OwnerOnly,
                             platform::Placement::Replace) == platform::PlaceResult::Placed) {
+        TheLastFile().Keep(*m_file,
+                           MakeEntries(std::move(bytes), m_tool, m_store, std::move(kept)));
         PruneOtherStores(platform::FolderOf(*m_file));
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/files.h"
@@ -25,11 +25,19 @@ struct CertificateKey {
     bool operator==(const CertificateKey&) const = default;
 };
 
+struct CachedEntry {
+    CertificateKey key;
+    CertificateDetails details;
+};
+struct CachedEntries;
+
 // The details of a store's certificates as earlier listings found them, in a file of the user's
 // cache folder, one file per store. An entry counts only for the very file it was made from,
 // read by the same tool: a certificate replaced, edited or read by another tool misses. The file
 // is written whole beside its place and renamed over it; a cache that cannot be read, is damaged
-// or is not the user's counts as empty and is written anew. Nothing about it is ever fatal.
+// or is not the user's counts as empty and is written anew. Nothing about it is ever fatal. A
+// file that holds the very bytes this process last read from it or wrote to it is not parsed
+// again.
 class DetailsCache {
 public:
     // The cache of the store for the tool at toolPath; empty when there is none or no cache
@@ -44,18 +52,13 @@ public:
     void Save();
 
 private:
-    struct Entry {
-        CertificateKey key;
-        CertificateDetails details;
-        bool used = false;
-    };
-
     std::optional<WString> m_file;
     WString m_store;
     std::string m_tool;  // the tool's path and identity, as the file records them
-    std::vector<Entry> m_entries;
-    std::unordered_map<WString, std::size_t> m_index;  // entries by certificate path
-    bool m_changed = false;
+    // The entries the file held when it was loaded; never null.
+    std::shared_ptr<const CachedEntries> m_loaded;
+    std::vector<bool> m_used;  // which of them this listing found
+    std::vector<CachedEntry> m_added;
 };
 
 }  // namespace zyld

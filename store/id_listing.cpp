@@ -1,8 +1,10 @@
 #include "store/id_listing.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/files.h"
+#include "platform/work_at_once.h"
 #include "store/certificate_details.h"
 #include "store/details_cache.h"
 #include "store/dir_read.h"
@@ -19,6 +21,7 @@ struct PairedId {
     // Nothing when the certificate is there but no regular file of a certificate's size, or
     // cannot be read: the row then has empty texts, as the tool would give.
     std::optional<platform::FileContent> certificate;
+    std::uint64_t hash = 0;  // of the certificate's bytes
 };
 
 std::vector<PairedId> PairedIds(const WString& idFolder) {
@@ -28,14 +31,24 @@ std::vector<PairedId> PairedIds(const WString& idFolder) {
     reader.ClearFiles();
     reader.ScanFiles(u"*.*", true, false);
 
-    std::vector<PairedId> paired;
-    for (const FileEntry& entry : reader.m_files) {
+    std::vector<PairedId> found;
+    for (FileEntry& entry : reader.m_files) {
         if (!IsDigitalIdFile(entry.path)) continue;
         WString certPath = GetCertPath(entry.path);
-        // One read tells whether the certificate is there and what it holds.
-        auto certificate = platform::ReadFileWithIdentity(certPath, kMaxCertificateBytes);
-        if (!certificate && !FileExists(certPath)) continue;
-        paired.push_back({{entry.path, std::move(certPath), {}, {}, {}}, std::move(certificate)});
+        found.push_back({{std::move(entry.path), std::move(certPath), {}, {}, {}, {}}, {}, 0});
+    }
+    // Opening and reading the certificates is most of a large store's listing: many at once.
+    // One read tells whether a certificate is there and what it holds.
+    platform::WorkAtOnce(found.size(), [&found](std::size_t i) {
+        PairedId& id = found[i];
+        id.certificate = platform::ReadFileWithIdentity(id.row.certPath, kMaxCertificateBytes);
+        if (id.certificate) id.hash = ContentHash(id.certificate->bytes);
+    });
+    std::vector<PairedId> paired;
+    paired.reserve(found.size());
+    for (PairedId& id : found) {
+        if (!id.certificate && !FileExists(id.row.certPath)) continue;
+        paired.push_back(std::move(id));
     }
     return paired;
 }
@@ -57,13 +70,12 @@ std::vector<DigitalIdRow> ListDigitalIds(const COpenSsl& openSsl, const WString&
     for (std::size_t i = 0; i < paired.size(); ++i) {
         auto& certificate = paired[i].certificate;
         if (!certificate) continue;
-        CertificateKey key{paired[i].row.certPath, certificate->identity,
-                           ContentHash(certificate->bytes)};
+        CertificateKey key{paired[i].row.certPath, certificate->identity, paired[i].hash};
         if (const auto known = cache.Find(key)) {
             SetTexts(paired[i].row, *known);
             continue;
         }
-        unknown.push_back({paired[i].row.certPath, std::move(certificate->bytes)});
+        unknown.push_back({paired[i].row.certPath, certificate->bytes});
         owners.emplace_back(i, std::move(key));
     }
     std::vector<CertificateDetails> details = ReadCertificateDetails(openSsl, unknown);
@@ -78,7 +90,10 @@ std::vector<DigitalIdRow> ListDigitalIds(const COpenSsl& openSsl, const WString&
     cache.Save();
     std::vector<DigitalIdRow> rows;
     rows.reserve(paired.size());
-    for (PairedId& id : paired) rows.push_back(std::move(id.row));
+    for (PairedId& id : paired) {
+        if (id.certificate) id.row.certificate = std::move(id.certificate->bytes);
+        rows.push_back(std::move(id.row));
+    }
     return rows;
 }
 

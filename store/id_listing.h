@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/wide_string.h"
@@ -14,6 +16,8 @@ struct DigitalIdRow {
     WString name;     // common name of the certificate's subject
     WString issuer;   // common name of its issuer
     WString expires;  // its expiry as the tool writes it
+    // The certificate file's bytes as this listing read them; nothing when it could not be read.
+    std::optional<std::string> certificate;
 };
 
 // The digital IDs under idFolder, at any depth, in the order of the folder walk (certificate

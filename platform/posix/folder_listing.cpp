@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/posix/native_path.h"
 #include "platform/text.h"
+#include "platform/work_at_once.h"
 
 namespace zyld::platform {
 namespace {
@@ -90,14 +92,27 @@ std::vector<FolderEntry> ListFolder(const WString& folder, WStringView mask) {
     if (folder.empty()) return entries;
     const std::unique_ptr<DIR, DirCloser> dir(::opendir(posix::NativePath(folder).c_str()));
     if (!dir) return entries;
-    const int folderFd = ::dirfd(dir.get());
+    std::vector<std::string> names;
     while (const dirent* item = ::readdir(dir.get())) {
         FolderEntry entry;
         entry.name = FromNarrow(item->d_name);
         if (!MatchesMask(entry.name, mask)) continue;
-        if (!Describe(folderFd, item->d_name, entry)) continue;
+        names.emplace_back(item->d_name);
         entries.push_back(std::move(entry));
     }
+    // Looking at each entry is most of the listing of a large folder: many at once.
+    const int folderFd = ::dirfd(dir.get());
+    std::vector<char> described(entries.size(), 0);
+    WorkAtOnce(entries.size(), [&](std::size_t i) {
+        described[i] = Describe(folderFd, names[i].c_str(), entries[i]) ? 1 : 0;
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (described[i] == 0) continue;
+        if (kept != i) entries[kept] = std::move(entries[i]);
+        ++kept;
+    }
+    entries.resize(kept);
     return entries;
 }
 

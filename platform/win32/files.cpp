@@ -105,10 +105,14 @@ std::optional<FileContent> ReadFileWithIdentity(const WString& path, std::uint64
     if (!identity || identity->size > maxBytes) return std::nullopt;
     FileContent content{{}, *identity};
     content.bytes.reserve(static_cast<std::size_t>(identity->size));
-    std::string chunk(win32::kChunkBytes, '\0');
+    // A chunk the size of the file and more, which tells a file that grew: a listing reads many
+    // small files.
+    const auto chunkBytes = static_cast<DWORD>(std::min<std::uint64_t>(
+        win32::kChunkBytes, std::max<std::uint64_t>(identity->size + 1, 4096)));
+    std::string chunk(chunkBytes, '\0');
     for (;;) {
         DWORD got = 0;
-        if (!::ReadFile(file.get(), chunk.data(), win32::kChunkBytes, &got, nullptr)) {
+        if (!::ReadFile(file.get(), chunk.data(), chunkBytes, &got, nullptr)) {
             return std::nullopt;
         }
         if (got == 0) return content;

@@ -115,6 +115,33 @@ TEST_F(FolderListing, TimesCountFrom1601InHundredNanoseconds) {
     EXPECT_LE(file->created, modified + kTicksPerSecond);
 }
 
+// A folder of many entries is looked at on several threads; each entry keeps its own description
+// and its place.
+TEST(FolderListingEdges, ALargeFolderKeepsEachEntrysOrderAndDescription) {
+    Sandbox sandbox;
+    const fs::path folder = sandbox.root() / "large";
+    fs::create_directories(folder);
+    for (int i = 0; i < 700; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        if (i % 7 == 0) {
+            fs::create_directory(folder / name);
+        } else {
+            test::WriteFile(folder / name, std::string(static_cast<std::size_t>(i), 'x'));
+        }
+    }
+    std::vector<std::string> enumerated;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        enumerated.push_back(entry.path().filename().string());
+    }
+    std::vector<FolderEntry> listed = ListFolder(W(folder.string()), u"f*");
+    EXPECT_EQ(Names(listed), enumerated);
+    for (const FolderEntry& entry : listed) {
+        const int i = std::stoi(Utf8(entry.name).substr(1));
+        EXPECT_EQ(entry.isFolder, i % 7 == 0) << Utf8(entry.name);
+        EXPECT_EQ(entry.size, i % 7 == 0 ? 0u : static_cast<std::uint64_t>(i)) << Utf8(entry.name);
+    }
+}
+
 TEST(FolderListingEdges, MissingOrEmptyFolderGivesNothing) {
     Sandbox sandbox;
     EXPECT_TRUE(ListFolder(W((sandbox.root() / "missing").string()), u"*.*").empty());

@@ -94,12 +94,15 @@ QStringList RowTexts(const ListRow& row) {
     return texts;
 }
 
+// Only the texts that differ are converted and set: filling a list changes one column of a row
+// at a time.
 void SetRowTexts(QTreeWidgetItem& item, const ListRow& row) {
-    const QStringList texts = RowTexts(row);
-    for (int column = 0; column < std::max(static_cast<int>(texts.size()), item.columnCount());
-         ++column) {
-        const QString text = texts.value(column);
-        if (item.text(column) != text) item.setText(column, text);
+    const int texts = static_cast<int>(row.texts.size());
+    for (int column = 0; column < std::max(texts, item.columnCount()); ++column) {
+        const QStringView text = column < texts
+                                     ? QStringView(row.texts[static_cast<std::size_t>(column)])
+                                     : QStringView();
+        if (item.text(column) != text) item.setText(column, text.toString());
     }
 }
 
@@ -609,7 +612,8 @@ void DialogWidget::RowChanged(const ControlState& control, int row, RowChange ch
     const ListRow& state = control.rows[static_cast<std::size_t>(row)];
     if (change == RowChange::Inserted && shown + 1 == rows) {
         list->insertTopLevelItem(row, new QTreeWidgetItem(RowTexts(state)));
-        list->topLevelItem(row)->setSelected(state.selected);
+        // A new item is unselected; asking the selection about it costs as much as the insertion.
+        if (state.selected) list->topLevelItem(row)->setSelected(true);
     } else if (change == RowChange::TextChanged && shown == rows) {
         SetRowTexts(*list->topLevelItem(row), state);
     } else {
