@@ -49,6 +49,11 @@ constexpr auto kStrings = std::to_array<StringEntry>({
      u"Dieses Passwort kann nicht verwendet werden, weil es einen Zeilenumbruch oder ein Zeichen "
      u"enthält, das das Zertifikatsprogramm nicht empfangen kann.\n\nBitte geben Sie das "
      u"Passwort in einer Zeile ein."},
+    {57373,
+     u"Dem Zertifikatsprogramm kann %s nicht übergeben werden: Der Name enthält Zeichen, die "
+     u"der Codepage des Systems fehlen, und weder der Unicode-Modus des Programms noch ein "
+     u"kurzer Name kann ihn übermitteln.\n\nBitte legen Sie digitale IDs und den temporären "
+     u"Ordner (TEMP) in Ordnern ab, deren Namen nur Zeichen dieser Codepage enthalten."},
 });
 
 }  // namespace

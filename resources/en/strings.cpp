@@ -49,6 +49,11 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57372,
      u"This password cannot be used, because it contains a line break or a character that the "
      u"certificate tool cannot receive.\n\nPlease type the password on one line."},
+    {57373,
+     u"The certificate tool cannot be given %s: the name holds characters that the system's "
+     u"code page lacks, and neither the tool's Unicode mode nor a short name can carry it.\n\n"
+     u"Please keep digital IDs and the temporary folder (TEMP) in folders whose names use only "
+     u"characters of that code page."},
 });
 
 }  // namespace

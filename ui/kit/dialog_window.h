@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +22,11 @@ class WindowPeer {
 public:
     virtual ~WindowPeer() = default;
     virtual void ControlChanged(const ControlState& control, ControlAspect aspect) = 0;
+    // One row of a list view changed; a backend that does not show rows one by one shows them
+    // all again.
+    virtual void RowChanged(const ControlState& control, int /*row*/, RowChange /*change*/) {
+        ControlChanged(control, ControlAspect::Rows);
+    }
     virtual void CaptionChanged() = 0;
     virtual void IconChanged() = 0;
     virtual void FocusChanged() = 0;
@@ -53,6 +59,12 @@ public:
     void Attach(WindowPeer* peer) { m_peer = peer; }
     void Initialize();
     void Finish();
+    // The backend's layout step, between Attach and Initialize (so that the dialog's own code
+    // sees the final places): gives every static text the height it needs, as the backend
+    // measures it with the dialog's font at the text's width (lines wrapped as shown), moving
+    // what lies below and growing the client area by the difference. The controls' new places
+    // reach the peer as geometry changes; true when anything moved.
+    bool FitTexts(const std::function<int(const ControlState&)>& neededHeight);
 
     // Between Create and Finish.
     bool IsRunning() const { return m_running; }
@@ -98,6 +110,7 @@ public:
     void Redraw(const Rect& area, bool erase, bool now);
     void PostClose();
     void Changed(const ControlState& control, ControlAspect aspect);
+    void RowChanged(const ControlState& control, int row, RowChange change);
     void Notify(Notification notification, int id);
     void Command(int id);
 

@@ -112,6 +112,8 @@ bool CVellumoSignDlg::OnInitDialog() {
     m_sldImageSize.SetRange(0, kSliderMax, false);
     m_sldImageSize.SetPos(SliderPositionForSize(m_nImageSize));
 
+    // Without the tool no row shows its certificate: the user is told why, once.
+    ids::AcceptPathsForTool(m_openSsl);
     InitIdList();
     ComputePreviewGeometry();
     FillFromSettings();
@@ -193,6 +195,8 @@ void CVellumoSignDlg::OnOK() {
 
 // Asks for the digital ID's password until it opens the file; false when the user gives up.
 bool CVellumoSignDlg::ConfirmPassword(const WString& idPath) {
+    // A password can open only a file the tool can be handed.
+    if (!ids::AcceptPathsForTool(m_openSsl, {idPath})) return false;
     ids::CPasswordPrompt prompt;
     prompt.DoModal();
     while (prompt.m_bOK == 1) {

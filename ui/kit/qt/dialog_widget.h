@@ -28,8 +28,12 @@ public:
     // The widget of the template's control at this index. Frames are see-through surfaces that
     // take the focus; the dialog paints them itself.
     QWidget* ControlWidget(std::size_t index) const;
+    // The layout step: every static text gets the lines it needs in the dialog's font (the
+    // kit's FitTexts), and the dialog grows by the difference.
+    void FitTexts();
 
     void ControlChanged(const ControlState& control, ControlAspect aspect) override;
+    void RowChanged(const ControlState& control, int row, RowChange change) override;
     void CaptionChanged() override;
     void IconChanged() override;
     void FocusChanged() override;
