@@ -287,6 +287,10 @@ XDG_RUNTIME_DIR="$root/shared-run" TMPDIR="$root/shared-tmp" expect 3 "no privat
 expect_output "refused $root/shared-run, $root/shared-tmp/zyldsign-$(id -u)"
 
 ZYLDSIGN_LIBRARY="$root/missing.so" expect 3 "no module" "$host" validate --password-stdin "$id"
+# The commands that no export offers never load the module.
+ZYLDSIGN_LIBRARY="$root/missing.so" expect 0 "create without the module" \
+    "$host" create --password-stdin --name Alone "$root/alone.pfx"
+ZYLDSIGN_LIBRARY="$root/missing.so" expect 0 "list without the module" "$host" list
 
 # Passwords from where scripts keep them, and passwords refused before any tool runs: a NUL would
 # cut the password short, bytes that are no UTF-8 would become another password.

@@ -202,6 +202,9 @@ expect_output 'the certificate tool is refused: others may change C:\\Host\\Secu
 chmod 755 "$(unix 'C:\Host\Security')"
 ZYLDSIGN_LIBRARY='C:\missing.dll' expect 3 "no module" validate --password-stdin "$id"
 expect_output 'C:\\missing\.dll'
+# The commands that no export offers never load the module.
+ZYLDSIGN_LIBRARY='C:\missing.dll' expect 0 "show without the module" show AnnLee.pfx
+ZYLDSIGN_LIBRARY='C:\missing.dll' expect 0 "list without the module" list
 
 # At a console: prompts with echo off, text shown as the console shows UTF-16.
 # console NAME ARGUMENTS...: runs zyldsign.exe in a pseudo-terminal and types the lines of
