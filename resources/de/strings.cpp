@@ -54,6 +54,9 @@ constexpr auto kStrings = std::to_array<StringEntry>({
      u"der Codepage des Systems fehlen, und weder der Unicode-Modus des Programms noch ein "
      u"kurzer Name kann ihn übermitteln.\n\nBitte legen Sie digitale IDs und den temporären "
      u"Ordner (TEMP) in Ordnern ab, deren Namen nur Zeichen dieser Codepage enthalten."},
+    {57374,
+     u"Das Zertifikatsprogramm wurde beendet, bevor es fertig war: Es ist abgestürzt oder hat "
+     u"zu lange gebraucht.\n\nDas Passwort wurde nicht geprüft. Bitte versuchen Sie es erneut."},
 });
 
 }  // namespace

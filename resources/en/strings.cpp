@@ -54,6 +54,9 @@ constexpr auto kStrings = std::to_array<StringEntry>({
      u"code page lacks, and neither the tool's Unicode mode nor a short name can carry it.\n\n"
      u"Please keep digital IDs and the temporary folder (TEMP) in folders whose names use only "
      u"characters of that code page."},
+    {57374,
+     u"The certificate tool stopped before it had finished: it crashed or ran out of time.\n\n"
+     u"The password was not checked. Please try again."},
 });
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(SmallDialogsOnScreen, PasswordPromptOpenedFromAnotherDialogsOk) {
     });
     EXPECT_EQ(outer.DoModal(), kit::kIdOk);
     EXPECT_EQ(prompt.m_bOK, 1);
-    EXPECT_EQ(prompt.m_strConfirmed, std::u16string(30, u'x') + u"Па");
+    EXPECT_EQ(prompt.m_strConfirmed.view(), std::u16string(30, u'x') + u"Па");
 }
 
 TEST_F(SmallDialogsOnScreen, ExportTypeByItsRadioButtons) {

@@ -206,7 +206,7 @@ TEST_F(NewCommand, AMissingToolIsReportedWithItsCodeAndLeavesNoFile) {
 TEST_F(NewCommand, AFailedCertificateExtractionRemovesTheNewIdWithCode2000) {
     // The ID is made, but the extraction of its certificate fails.
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_FAIL", "pkcs12 -nokeys");
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_FAIL", "pkcs12 -nokeys");
     user.ExpectDialog(kSignatureDialog,
                       [](DialogDriver& d) {
                           d.Click(ctl::kNew);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 #include "ui/kit/dialog.h"
 
@@ -13,13 +14,14 @@ public:
     static constexpr int kMaxPassword = 32;
 
     CPasswordPrompt();
+    ~CPasswordPrompt() override;
 
     // Shows the prompt; m_bOK is 0 unless it ends with OK, also when it cannot be shown.
     int DoModal();
 
-    WString m_strInput;
-    int m_bOK = 0;  // 1 when the prompt ended with OK
-    WString m_strConfirmed;
+    WString m_strInput;  // wiped when the prompt goes
+    int m_bOK = 0;       // 1 when the prompt ended with OK
+    platform::SecretText m_strConfirmed;
 
 protected:
     void DoDataExchange(kit::DataExchange& exchange) override;

@@ -212,8 +212,10 @@ bool CVellumoSignDlg::ConfirmPassword(const WString& idPath) {
             m_strPassword = prompt.m_strConfirmed;
             return true;
         }
-        kit::MessageBox(LoadText(text::kIdsWrongPassword), kit::MessageButtons::Ok,
-                        kit::MessageIcon::Exclamation, text::kIdsWrongPassword);
+        if (!ids::ReportToolFailure(m_openSsl)) {
+            kit::MessageBox(LoadText(text::kIdsWrongPassword), kit::MessageButtons::Ok,
+                            kit::MessageIcon::Exclamation, text::kIdsWrongPassword);
+        }
         prompt.DoModal();
     }
     return false;

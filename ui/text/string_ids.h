@@ -35,6 +35,7 @@ inline constexpr std::uint32_t kIdsImportedUnderNewName = 57370;
 inline constexpr std::uint32_t kIdsCannotOpenCertificate = 57371;
 inline constexpr std::uint32_t kIdsPasswordUnusable = 57372;
 inline constexpr std::uint32_t kIdsPathOutOfReach = 57373;
+inline constexpr std::uint32_t kIdsToolFailed = 57374;
 
 // The ranges that marked lists are filled from (Russian only).
 inline constexpr std::uint32_t kIdsFirstCountry = 141;
