@@ -1,5 +1,5 @@
-# GoogleTest for the test suite and the kit's scripted backend: the machine's package on Linux;
-# built from Debian's source package for Windows, with the module's compiler.
+# GoogleTest for the test suite, the kit's scripted backend among it: the machine's package on
+# Linux; built from Debian's source package for Windows, with the module's compiler.
 if(WIN32)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 else()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/wide_string.h"
-#include "ui/kit/dialog_template.h"
+#include "resources/dialog_template.h"
 
 namespace zyld::resources {
 

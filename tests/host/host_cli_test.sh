@@ -311,6 +311,10 @@ expect_output "the certificate tool ran out of time"
 check "nothing created" test ! -e "$root/slow.pfx"
 
 ZYLDSIGN_LIBRARY="$root/missing.so" expect 3 "no module" "$host" sign "$root/settings.txt"
+# The commands that call no export never load the module.
+ZYLDSIGN_LIBRARY="$root/missing.so" expect 0 "create without the module" \
+    "$host" create --password-stdin --name Alone "$root/alone.pfx"
+ZYLDSIGN_LIBRARY="$root/missing.so" expect 0 "list without the module" "$host" list
 
 # Passwords from where scripts keep them, and passwords refused before any tool runs: a NUL would
 # cut the password short, bytes that are no UTF-8 would become another password.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "resources/resource_ids.h"
+#include "tests/kit/scripted/scripted_user.h"
 #include "tests/support/sandbox.h"
 #include "tests/text/ui_environment.h"
 #include "ui/ids/file_dialog_ex.h"
@@ -11,7 +12,6 @@
 #include "ui/ids/select_export.h"
 #include "ui/ids/valid_name_dialog.h"
 #include "ui/kit/framework_strings.h"
-#include "ui/kit/scripted/scripted_user.h"
 
 namespace zyld::ids {
 namespace {

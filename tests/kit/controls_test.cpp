@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/kit/scripted/scripted_user.h"
 #include "tests/kit/test_dialog.h"
-#include "ui/kit/scripted/scripted_user.h"
 
 namespace zyld::kit::test {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "tests/kit/scripted/scripted_user.h"
 #include "tests/kit/test_dialog.h"
 #include "ui/kit/backend.h"
 #include "ui/kit/module_context.h"
-#include "ui/kit/scripted/scripted_user.h"
 
 namespace zyld::kit::test {
 namespace {

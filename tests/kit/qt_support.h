@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "resources/dialog_template.h"
 #include "ui/kit/backend.h"
-#include "ui/kit/dialog_template.h"
 
 namespace zyld::kit::test {
 

@@ -1,4 +1,4 @@
-#include "ui/kit/scripted/scripted_user.h"
+#include "tests/kit/scripted/scripted_user.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

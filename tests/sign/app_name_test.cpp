@@ -6,8 +6,8 @@
 
 #include "api/app.h"
 #include "resources/resource_ids.h"
+#include "tests/kit/scripted/scripted_user.h"
 #include "tests/support/sandbox.h"
-#include "ui/kit/scripted/scripted_user.h"
 #include "ui/text/string_ids.h"
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "resources/resource_ids.h"
+#include "tests/kit/scripted/scripted_user.h"
 #include "tests/sign/record_text.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
-#include "ui/kit/scripted/scripted_user.h"
 #include "ui/text/string_ids.h"
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"

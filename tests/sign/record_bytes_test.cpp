@@ -8,10 +8,10 @@
 #include <string>
 
 #include "resources/resource_ids.h"
+#include "tests/kit/scripted/scripted_user.h"
 #include "tests/sign/golden_record.h"
 #include "tests/sign/record_text.h"
 #include "tests/support/sandbox.h"
-#include "ui/kit/scripted/scripted_user.h"
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
 

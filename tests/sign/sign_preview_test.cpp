@@ -12,8 +12,8 @@
 #ifndef _WIN32
 #include "tests/support/device_node.h"
 #endif
+#include "tests/kit/scripted/scripted_user.h"
 #include "ui/kit/file_dialog.h"
-#include "ui/kit/scripted/scripted_user.h"
 #include "ui/sign/preview_geometry.h"
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"

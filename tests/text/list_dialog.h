@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/wide_string.h"
+#include "tests/kit/scripted/scripted_user.h"
 #include "ui/kit/dialog.h"
-#include "ui/kit/scripted/scripted_user.h"
 
 namespace zyld::test {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/wide_string.h"
-#include "ui/kit/dialog_template.h"
+#include "resources/dialog_template.h"
 #include "ui/kit/geometry.h"
 
 namespace zyld::kit {

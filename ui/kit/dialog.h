@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/wide_string.h"
+#include "resources/dialog_template.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/data_exchange.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/dialog_window.h"
 #include "ui/kit/message_map.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/wide_string.h"
+#include "resources/dialog_template.h"
 #include "ui/kit/bitmap.h"
 #include "ui/kit/control_state.h"
-#include "ui/kit/dialog_template.h"
 #include "ui/kit/geometry.h"
 #include "ui/kit/message_map.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "resources/dialog_template.h"
 #include "resources/language.h"
-#include "ui/kit/dialog_template.h"
 
 namespace zyld::text {
 

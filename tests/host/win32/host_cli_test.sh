@@ -203,6 +203,9 @@ expect_output 'the certificate tool is refused: others may change C:\\Host\\Secu
 chmod 755 "$(unix 'C:\Host\Security')"
 ZYLDSIGN_LIBRARY='C:\missing.dll' expect 3 "no module" sign 'C:\settings.txt'
 expect_output 'C:\\missing\.dll'
+# The commands that call no export never load the module.
+ZYLDSIGN_LIBRARY='C:\missing.dll' expect 0 "show without the module" show AnnLee.pfx
+ZYLDSIGN_LIBRARY='C:\missing.dll' expect 0 "list without the module" list
 
 # A tool that crashes is no wrong password: the program says so, and exits with 3. The fake
 # tool finds what to do in fake-tool.env above its Security folder.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/kit/dialog_template.h"
+#include "resources/dialog_template.h"
 
 namespace zyld::kit::win32 {
 

@@ -1,12 +1,12 @@
-#include "ui/kit/scripted/scripted_window.h"
+#include "tests/kit/scripted/scripted_window.h"
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 
+#include "tests/kit/scripted/scripted_user.h"
 #include "ui/kit/canvas.h"
 #include "ui/kit/paint_context.h"
-#include "ui/kit/scripted/scripted_user.h"
 
 namespace zyld::kit::scripted {
 namespace {

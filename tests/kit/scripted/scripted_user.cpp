@@ -1,4 +1,4 @@
-#include "ui/kit/scripted/scripted_user.h"
+#include "tests/kit/scripted/scripted_user.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/text.h"
-#include "ui/kit/scripted/scripted_window.h"
+#include "tests/kit/scripted/scripted_window.h"
 
 namespace zyld::kit::scripted {
 namespace {

@@ -5,6 +5,9 @@
 
 #include "platform/wide_string.h"
 
+// A dialog template is data: resources/ holds one for each dialog and language, and the kit makes
+// its dialogs from it, as a dialog manager reads a dialog resource. The types are the kit's
+// vocabulary, kept here below the kit so that the data needs none of the kit's code.
 namespace zyld::kit {
 
 // A rectangle in dialog units: x, y of the top-left corner, width, height.

@@ -1,0 +1,2 @@
+#include "platform/wide_string.h"
+#include "resources/dialog_template.h"
