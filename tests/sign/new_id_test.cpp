@@ -274,8 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KeyChoice{"Signatures1024", 0, 0, "(1024 bit)",
                               "Digital Signature, Non Repudiation"},
                     KeyChoice{"Encryption2048", 1, 1, "(2048 bit)",
-                              "Digital Signature, Non Repudiation, Key Encipherment"},
-                    KeyChoice{"Both2048", 1, 2, "(2048 bit)", "Non Repudiation, Key Encipherment"}),
+                              "Non Repudiation, Key Encipherment"},
+                    KeyChoice{"Both2048", 1, 2, "(2048 bit)",
+                              "Digital Signature, Non Repudiation, Key Encipherment"}),
     [](const auto& param) { return std::string(param.param.label); });
 
 // A narrow encoding like a Western code page, for the length of a test.

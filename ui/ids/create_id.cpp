@@ -25,7 +25,7 @@ unsigned KeyUsageOfChoice(int usageIndex) {
     switch (usageIndex) {
         case 0:
             return kNonRepudiation | kDigitalSignature;
-        case 2:
+        case 1:
             return kNonRepudiation | kKeyEncipherment;
         default:
             return kNonRepudiation | kDigitalSignature | kKeyEncipherment;

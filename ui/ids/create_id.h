@@ -33,9 +33,10 @@ public:
     COpenSsl m_openSsl;
 };
 
-// Key-usage bits for a usage choice of the New dialog, as IDs made here have always had them:
-// position 0 gives 5 (non-repudiation and digital signature), 2 gives 6 (non-repudiation and
-// key encipherment), any other position, 1 included, gives all three (7).
+// Key-usage bits for a usage choice of the New dialog, as its label says: position 0 "Digital
+// Signatures" gives 5 (non-repudiation and digital signature), 1 "Data Encryption" gives 6
+// (non-repudiation and key encipherment), any other position, 2 "Digital Signatures and Data
+// Encryption" included, gives all three (7).
 unsigned KeyUsageOfChoice(int usageIndex);
 
 }  // namespace zyld::ids
