@@ -38,7 +38,8 @@ struct SignatureSettings;
 
 /* Shows the signature settings dialog over the host's record (zyldsign/settings_record.h).
  * nMode 1: sign now - OK needs a digital ID, asks for its password, checks it, writes the record
- * and hands the password back in pszOut (nOutLen characters, always NUL-terminated); 2: settings -
+ * and hands the password back in pszOut (nOutLen characters, always NUL-terminated: a buffer of
+ * ZYLDSIGN_MAX_PASSWORD + 1 holds every password the dialog accepts); 2: settings -
  * OK writes the record, with or without a digital ID; other positive values: as 2 but OK needs a
  * digital ID; zero or negative: view only - OK writes nothing. The page size is in tenths of a
  * millimetre, both at least 1; pszTitle names the host (caption and message boxes).
@@ -50,6 +51,9 @@ struct SignatureSettings;
 #define ZYLDSIGN_OK 0
 #define ZYLDSIGN_NOT_CONFIRMED (-1) /* closed without OK, or no window could be shown */
 #define ZYLDSIGN_REFUSED (-2)       /* a missing argument, or an unexpected error */
+/* The longest password, in UTF-16 units, that the password prompt takes: every password that
+ * the certificate tool can read, so that any digital ID it made can be opened. */
+#define ZYLDSIGN_MAX_PASSWORD 1023
 ZYLD_EXPORT int32_t ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHeight,
                              const ZYLD_WCHAR* pszTitle, struct SignatureSettings* pSettings,
                              ZYLD_WCHAR* pszOut, uint32_t nOutLen);

@@ -51,6 +51,18 @@ TEST_F(ImportCommand, APasswordWithALineBreakIsRefusedBeforeTheToolRuns) {
     EXPECT_EQ(namesAfter, std::vector<WString>{u"Alice"});
 }
 
+TEST_F(ImportCommand, TakesAnIdWithALongPassword) {
+    const WString password = u"from a password manager: 40 characters!!";
+    const fs::path source = Outside() / "Alice.pfx";
+    MakeIdFile(source, u"Alice", password);
+    ImportOnce();
+    user.ChooseFile(W(source.string()));
+    Answer(password);
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(namesAfter, std::vector<WString>{u"Alice"});
+    EXPECT_TRUE(user.Messages().empty());
+}
+
 TEST_F(ImportCommand, TakesTheIdAfterWrongPasswordsAndCreatesTheCertificateFolder) {
     const fs::path source = Outside() / "Alice.pfx";
     MakeIdFile(source, u"Alice", u"right");

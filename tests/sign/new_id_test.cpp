@@ -122,6 +122,22 @@ TEST_F(NewCommand, AMismatchedConfirmationIsAskedForAgain) {
     EXPECT_EQ(FilesIn(Store()), std::vector<std::string>{"Jane.pfx"});
 }
 
+TEST_F(NewCommand, ALongPasswordIsConfirmedAndOpensTheNewId) {
+    const WString password = u"from a password manager: 40 characters!!";
+    user.ExpectDialog(kSignatureDialog,
+                      [](DialogDriver& d) {
+                          d.Click(ctl::kNew);
+                          EXPECT_EQ(Names(d), std::vector<WString>{u"Jane"});
+                          d.PressEscape();
+                      })
+        .ExpectDialog(kNewIdDialog,
+                      [&](DialogDriver& d) { FillAndConfirm(d, u"Jane", password); })
+        .ExpectDialog(kPasswordPrompt, [&](DialogDriver& p) { TypePassword(p, password); });
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_TRUE(user.Messages().empty());
+    EXPECT_EQ(ZYLDVALIDATE(W((Store() / "Jane.pfx").string()).c_str(), password.c_str()), 1);
+}
+
 TEST_F(NewCommand, APasswordWithALineBreakIsRefusedAndTheDialogStaysOpen) {
     user.ExpectDialog(kSignatureDialog,
                       [](DialogDriver& d) {

@@ -108,6 +108,27 @@ TEST_F(SignDialog, APasswordWithALineBreakIsRefusedAndAskedForAgain) {
     EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Exclamation);
 }
 
+// A password that creating the ID accepted opens it here too: none is cut short at the prompt.
+class SignWithLongPassword : public SignDialog, public testing::WithParamInterface<WString> {};
+
+TEST_P(SignWithLongPassword, OpensTheId) {
+    const WString password = GetParam();
+    AddId("Jane", u"Jane Doe", password);
+    ZYLD_WCHAR out[1024] = {};
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); })
+        .ExpectDialog(kPasswordPrompt, [&](DialogDriver& p) { TypePassword(p, password); });
+    EXPECT_EQ(Sign(1, out, 1024), 0);
+    EXPECT_EQ(HostText(out), password);
+    EXPECT_TRUE(user.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, SignWithLongPassword,
+    testing::Values(WString(u"from a password manager: 40 characters!!"),
+                    // The longest a creation takes: 1022 bytes, here of 340 three-byte characters.
+                    WString(340, u'\u20AC') + u"ok"),
+    [](const auto& param) { return std::to_string(param.param.size()) + "Characters"; });
+
 TEST_F(SignDialog, CancelledPromptKeepsTheDialogOpenAndCancelWritesNothing) {
     AddId("Jane", u"Jane Doe", u"pw");
     const SignatureSettings before = record;

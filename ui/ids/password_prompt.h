@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/wide_string.h"
+#include "tool/password_rules.h"
 #include "ui/kit/dialog.h"
 
 namespace zyld::ids {
@@ -9,8 +10,9 @@ namespace zyld::ids {
 // result. Shown again, the same object starts with the previous entry in the field.
 class CPasswordPrompt : public kit::Dialog {
 public:
-    // The most characters a password can have.
-    static constexpr int kMaxPassword = 32;
+    // The most characters a password can have: as many as the tool takes, so that every
+    // digital ID the tool could make can be opened here.
+    static constexpr int kMaxPassword = kToolPasswordMaxCharacters;
 
     CPasswordPrompt();
 
