@@ -169,6 +169,51 @@ TEST_F(SignPreview, DraggingPastTheEdgeLeavesTheImageOnePixelInside) {
     EXPECT_DOUBLE_EQ(record.dImageY, (preview.height - drawn.height - 1) / scale);
 }
 
+// The arrow keys move the image from wherever it stands, at the page's corner and when it is
+// wider than the preview too, and stop at the page's edges.
+struct KeyPlacement {
+    const char* label;
+    int bitmapWidth;
+    double startX, startY;
+    int dx, dy;
+    double expectedX, expectedY;  // preview pixels; -1 for the far edge
+};
+
+void PrintTo(const KeyPlacement& c, std::ostream* os) { *os << c.label; }
+
+class SignPreviewKeys : public SignPreview, public testing::WithParamInterface<KeyPlacement> {};
+
+TEST_P(SignPreviewKeys, MoveTheImageHeldOnThePage) {
+    const KeyPlacement& c = GetParam();
+    UseImage(WriteImage("stamp.bmp", TwoColourBitmap(c.bitmapWidth, 20, false)));
+    record.dImageX = c.startX;
+    record.dImageY = c.startY;
+    record.nImageSize = 100;
+    kit::Size preview;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        const kit::Rect client = d.State(ctl::kPreview).ClientRect();
+        preview = {client.Width(), client.Height()};
+        for (int i = 0; i < 3; ++i) d.PressArrow(ctl::kPreview, c.dx, c.dy);
+        d.Click(kit::kIdOk);
+    });
+    EXPECT_EQ(Sign(), 0);
+    const double scale = PreviewScale(preview, 2100, 2970);
+    const kit::Size drawn = DrawnImageSize(scale, {c.bitmapWidth, 20}, 2100, 2970, 100);
+    const double farX = preview.width - drawn.width - 1;
+    const double farY = preview.height - drawn.height - 1;
+    EXPECT_DOUBLE_EQ(record.dImageX * scale, c.expectedX < 0 ? farX : c.expectedX);
+    EXPECT_DOUBLE_EQ(record.dImageY * scale, c.expectedY < 0 ? farY : c.expectedY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignPreviewKeys,
+    testing::Values(KeyPlacement{"FromTheCornerRight", 20, 0, 0, 1, 0, 3, 0},
+                    KeyPlacement{"FromTheCornerDown", 20, 0, 0, 0, 1, 0, 3},
+                    KeyPlacement{"AtTheCornerLeftStays", 20, 0, 0, -10, 0, 0, 0},
+                    KeyPlacement{"AtTheFarEdgeRightStays", 20, 1000, 0, 10, 0, -1, 0},
+                    KeyPlacement{"WiderThanThePreviewMovesDown", 2000, 0, 0, 0, 10, 0, 30}),
+    [](const auto& param) { return std::string(param.param.label); });
+
 TEST_F(SignPreview, AnImageWiderThanThePreviewSitsAtItsLeftEdge) {
     UseImage(WriteImage("wide.bmp", TwoColourBitmap(2000, 10, false)));
     record.dImageX = 100;

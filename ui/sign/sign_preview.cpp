@@ -48,15 +48,19 @@ void CVellumoSignDlg::OnMouseMove(kit::Point point) {
 
 void CVellumoSignDlg::OnLButtonUp(kit::Point) { m_bDragging = false; }
 
-// The arrow keys on the preview move the image as the mouse would, to a point that must lie
-// inside the preview: keyboard users place the signature too.
+// The arrow keys on the preview move the image a step at a time, held on the page: keyboard
+// users place the signature too, wherever it stands.
 void CVellumoSignDlg::OnPreviewKey(int controlId, int dx, int dy) {
     if (controlId != ctl::kPreview || !m_bVisible) return;
-    const kit::Point point{m_rcPreview.left + m_ptImage.x + dx, m_rcPreview.top + m_ptImage.y + dy};
-    if (point.x > m_rcPreview.left && point.y > m_rcPreview.top && point.x < m_rcPreview.right &&
-        point.y < m_rcPreview.bottom) {
-        PlaceImageAt(point);
-    }
+    const kit::Rect client = m_stcPreview.GetClientRect();
+    const kit::Size preview{client.Width(), client.Height()};
+    const kit::Size drawn =
+        LoadSignatureImage()
+            ? DrawnImageSize(m_dScale, {m_pBitmap->Width(), m_pBitmap->Height()}, m_nPageWidth,
+                             m_nPageHeight, m_nImageSize)
+            : kit::Size{};
+    m_ptImage = StepOnPage(m_ptImage, dx, dy, drawn, preview);
+    RedrawNow(m_rcPreview, false);
 }
 
 void CVellumoSignDlg::PlaceImageAt(kit::Point point) {

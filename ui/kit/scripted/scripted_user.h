@@ -108,6 +108,9 @@ public:
     void MouseUp(Point point);
     // Button down at from, moves in steps to to, button up there.
     void Drag(Point from, Point to);
+    // An arrow key on a frame that takes the keyboard (the placement preview): a step of dx, dy
+    // pixels, as the backends hand it on.
+    void PressArrow(int frameId, int dx, int dy);
     void PressEnter();
     void PressEscape();
     void CloseBox();
