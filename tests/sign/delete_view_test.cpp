@@ -1,6 +1,8 @@
 // The Del and View commands, and the double-click on the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/sign/id_commands.h"
 
 namespace zyld::sign::test {
@@ -38,6 +40,46 @@ TEST_F(DeleteCommand, YesRemovesTheMarkedIdAndItsCertificate) {
     EXPECT_FALSE(fs::exists(CertOf(bob)));
     EXPECT_TRUE(fs::exists(alice));
     EXPECT_TRUE(fs::exists(CertOf(alice)));
+}
+
+// A name or file name cannot pass for another: what would steer the text shows as U+FFFD, in
+// the list and in Del's question alike.
+TEST_F(DeleteCommand, NamesAndPathsShowNoBidirectionalOrControlCharacters) {
+    struct Case {
+        WString name;
+        WString shown;
+    };
+    const Case cases[] = {
+        {u"Anna \u202Enosnhoj", u"Anna \uFFFDnosnhoj"},
+        {u"Isolated \u2067x\u2069 \u200Fmark", u"Isolated \uFFFDx\uFFFD \uFFFDmark"},
+        {u"Two\u2028lines", u"Two\uFFFDlines"},
+    };
+    int file = 0;
+    for (const Case& c : cases) AddId("id" + std::to_string(++file) + ".pfx", c.name, u"pw");
+    // A file name that shows as "invoicexfp.exe.pfx" reversed after its mark; named in UTF-16 so
+    // that no narrow encoding stands between.
+    const fs::path plain = AddId("invoice.pfx", u"Invoice", u"pw");
+    const fs::path tricky = Store() / fs::path(u"invoice\u202Exfp.exe.pfx");
+    fs::rename(plain, tricky);
+    fs::rename(CertOf(plain), Store() / "Certs" / fs::path(u"invoice\u202Exfp.exe.cer"));
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        std::vector<WString> names = Names(d);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<WString>{u"Anna \uFFFDnosnhoj", u"Invoice",
+                                               u"Isolated \uFFFDx\uFFFD \uFFFDmark",
+                                               u"Two\uFFFDlines"}));
+        d.SelectRow(ctl::kIdList, RowOf(d, u"Invoice"));
+        d.Click(ctl::kDelete);
+        d.PressEscape();
+    });
+    user.AnswerMessage(text::kIdsConfirmRemove, kit::kIdNo);
+    EXPECT_EQ(Sign(), -1);
+    ASSERT_EQ(user.Messages().size(), 1u);
+    WString shownPath = tricky.u16string();
+    std::replace(shownPath.begin(), shownPath.end(), u'\u202E', u'\uFFFD');
+    EXPECT_EQ(user.Messages()[0].request.text,
+              u"Would you like to remove this Digital ID (" + shownPath + u")?");
+    EXPECT_TRUE(fs::exists(tricky));
 }
 
 TEST_F(DeleteCommand, NoKeepsEverything) {

@@ -10,6 +10,7 @@
 #include "ui/kit/wait_cursor.h"
 #include "ui/sign/sign_dialog.h"
 #include "ui/text/load_string.h"
+#include "ui/text/shown_text.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::sign {
@@ -32,8 +33,8 @@ void CVellumoSignDlg::FillIdList() {
     m_lstIDs.DeleteAllItems();
     m_arrIDPaths.clear();
     for (const DigitalIdRow& id : ListDigitalIds(m_openSsl, m_strIDFolder)) {
-        const int row = m_lstIDs.InsertItem(m_lstIDs.GetItemCount(), id.name);
-        m_lstIDs.SetItemText(row, 1, id.issuer);
+        const int row = m_lstIDs.InsertItem(m_lstIDs.GetItemCount(), text::AsShown(id.name));
+        m_lstIDs.SetItemText(row, 1, text::AsShown(id.issuer));
         m_lstIDs.SetItemText(row, 2, id.expires);
         m_arrIDPaths.push_back(id.idPath);
     }
