@@ -49,6 +49,8 @@ constexpr auto kStrings = std::to_array<StringEntry>({
      u"Dieses Passwort kann nicht verwendet werden, weil es einen Zeilenumbruch oder ein Zeichen "
      u"enthält, das das Zertifikatsprogramm nicht empfangen kann.\n\nBitte geben Sie das "
      u"Passwort in einer Zeile ein."},
+    {57373, u"dd.MM.yyyy"},
+    {57374, u"%s (abgelaufen)"},
 });
 
 }  // namespace

@@ -49,6 +49,8 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57372,
      u"This password cannot be used, because it contains a line break or a character that the "
      u"certificate tool cannot receive.\n\nPlease type the password on one line."},
+    {57373, u"M/d/yyyy"},
+    {57374, u"%s (expired)"},
 });
 
 }  // namespace

@@ -46,6 +46,8 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57372,
      u"このパスワードには改行または証明書ツールに渡せない文字が含まれているため、"
      u"使用できません。\n\nパスワードは1行で入力してください。"},
+    {57373, u"yyyy/MM/dd"},
+    {57374, u"%s (期限切れ)"},
 });
 
 }  // namespace

@@ -65,9 +65,9 @@ TEST_F(DeleteCommand, NamesAndPathsShowNoBidirectionalOrControlCharacters) {
     user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
         std::vector<WString> names = Names(d);
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<WString>{u"Anna \uFFFDnosnhoj", u"Invoice",
-                                               u"Isolated \uFFFDx\uFFFD \uFFFDmark",
-                                               u"Two\uFFFDlines"}));
+        EXPECT_EQ(names,
+                  (std::vector<WString>{u"Anna \uFFFDnosnhoj", u"Invoice",
+                                        u"Isolated \uFFFDx\uFFFD \uFFFDmark", u"Two\uFFFDlines"}));
         d.SelectRow(ctl::kIdList, RowOf(d, u"Invoice"));
         d.Click(ctl::kDelete);
         d.PressEscape();

@@ -130,8 +130,7 @@ TEST_F(NewCommand, ALongPasswordIsConfirmedAndOpensTheNewId) {
                           EXPECT_EQ(Names(d), std::vector<WString>{u"Jane"});
                           d.PressEscape();
                       })
-        .ExpectDialog(kNewIdDialog,
-                      [&](DialogDriver& d) { FillAndConfirm(d, u"Jane", password); })
+        .ExpectDialog(kNewIdDialog, [&](DialogDriver& d) { FillAndConfirm(d, u"Jane", password); })
         .ExpectDialog(kPasswordPrompt, [&](DialogDriver& p) { TypePassword(p, password); });
     EXPECT_EQ(Sign(), -1);
     EXPECT_TRUE(user.Messages().empty());
@@ -287,12 +286,11 @@ TEST_P(NewCommandKeyChoice, ReachesTheCertificate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, NewCommandKeyChoice,
-    testing::Values(KeyChoice{"Signatures1024", 0, 0, "(1024 bit)",
-                              "Digital Signature, Non Repudiation"},
-                    KeyChoice{"Encryption2048", 1, 1, "(2048 bit)",
-                              "Non Repudiation, Key Encipherment"},
-                    KeyChoice{"Both2048", 1, 2, "(2048 bit)",
-                              "Digital Signature, Non Repudiation, Key Encipherment"}),
+    testing::Values(
+        KeyChoice{"Signatures1024", 0, 0, "(1024 bit)", "Digital Signature, Non Repudiation"},
+        KeyChoice{"Encryption2048", 1, 1, "(2048 bit)", "Non Repudiation, Key Encipherment"},
+        KeyChoice{"Both2048", 1, 2, "(2048 bit)",
+                  "Digital Signature, Non Repudiation, Key Encipherment"}),
     [](const auto& param) { return std::string(param.param.label); });
 
 // A narrow encoding like a Western code page, for the length of a test.

@@ -250,6 +250,26 @@ TEST_F(SignDialog, AnUnknownDigitalIdFallsBackToTheFirstRow) {
     EXPECT_EQ(record.nImageSize, 50);
 }
 
+TEST_F(SignDialog, ExpiresIsADateOfTheUsersLanguage) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes the interface language from the user's settings, not from "
+                    "the environment";
+#endif
+    sandbox.SetEnv("LANGUAGE", "de");
+    AddId("Jane", u"Jane Doe", u"pw");
+    WString expires;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        expires = d.Item<kit::ListView>(ctl::kIdList).GetItemText(0, 2);
+        d.PressEscape();
+    });
+    EXPECT_EQ(Sign(2), -1);
+    // A new ID's certificate runs for years: dd.MM.yyyy, not the tool's "Mon dd hh:mm:ss yyyy GMT".
+    ASSERT_EQ(expires.size(), 10u) << test::Utf8(expires);
+    EXPECT_EQ(expires[2], u'.');
+    EXPECT_EQ(expires[5], u'.');
+    EXPECT_EQ(expires.find(u"GMT"), WString::npos);
+}
+
 TEST_F(SignDialog, DoubleClickOpensTheMarkedRowsCertificate) {
     const WString id = AddId("Jane", u"Jane Doe", u"pw");
     user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {

@@ -26,8 +26,7 @@ int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButton
                 kit::MessageIcon icon, kit::MessageDefault defaultButton) {
     const WString pattern = text::LoadString(stringId).value_or(WString());
     return kit::MessageBox(FormatMessageText(pattern, text::AsShown(argument)), buttons, icon,
-                           stringId,
-                           defaultButton);
+                           stringId, defaultButton);
 }
 
 bool AcceptPasswordForTool(const WString& password, int linesRead) {

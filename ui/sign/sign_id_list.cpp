@@ -1,5 +1,7 @@
 // The digital ID list of the signature dialog: one row per digital ID of the store, with the
 // path of its file beside it.
+#include <ctime>
+
 #include "platform/paths.h"
 #include "resources/resource_ids.h"
 #include "store/id_listing.h"
@@ -9,6 +11,7 @@
 #include "ui/kit/shell.h"
 #include "ui/kit/wait_cursor.h"
 #include "ui/sign/sign_dialog.h"
+#include "ui/text/expiry_text.h"
 #include "ui/text/load_string.h"
 #include "ui/text/shown_text.h"
 #include "ui/text/string_ids.h"
@@ -32,10 +35,11 @@ void CVellumoSignDlg::FillIdList() {
     const kit::WaitCursor busy;  // one tool run per digital ID
     m_lstIDs.DeleteAllItems();
     m_arrIDPaths.clear();
+    const std::time_t now = std::time(nullptr);
     for (const DigitalIdRow& id : ListDigitalIds(m_openSsl, m_strIDFolder)) {
         const int row = m_lstIDs.InsertItem(m_lstIDs.GetItemCount(), text::AsShown(id.name));
         m_lstIDs.SetItemText(row, 1, text::AsShown(id.issuer));
-        m_lstIDs.SetItemText(row, 2, id.expires);
+        m_lstIDs.SetItemText(row, 2, text::ExpiryAsShown(id.expires, now));
         m_arrIDPaths.push_back(id.idPath);
     }
     m_lstIDs.SetItemSelected(0, true);

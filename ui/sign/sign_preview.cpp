@@ -55,10 +55,9 @@ void CVellumoSignDlg::OnPreviewKey(int controlId, int dx, int dy) {
     const kit::Rect client = m_stcPreview.GetClientRect();
     const kit::Size preview{client.Width(), client.Height()};
     const kit::Size drawn =
-        LoadSignatureImage()
-            ? DrawnImageSize(m_dScale, {m_pBitmap->Width(), m_pBitmap->Height()}, m_nPageWidth,
-                             m_nPageHeight, m_nImageSize)
-            : kit::Size{};
+        LoadSignatureImage() ? DrawnImageSize(m_dScale, {m_pBitmap->Width(), m_pBitmap->Height()},
+                                              m_nPageWidth, m_nPageHeight, m_nImageSize)
+                             : kit::Size{};
     m_ptImage = StepOnPage(m_ptImage, dx, dy, drawn, preview);
     RedrawNow(m_rcPreview, false);
 }

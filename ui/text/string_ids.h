@@ -34,6 +34,10 @@ inline constexpr std::uint32_t kIdsCopyFailed = 57369;
 inline constexpr std::uint32_t kIdsImportedUnderNewName = 57370;
 inline constexpr std::uint32_t kIdsCannotOpenCertificate = 57371;
 inline constexpr std::uint32_t kIdsPasswordUnusable = 57372;
+// How the user's language writes a date: d or dd the day, M or MM the month, yyyy the year.
+inline constexpr std::uint32_t kIdsShortDate = 57373;
+// A date that has passed, in the Expires column; %s is the date.
+inline constexpr std::uint32_t kIdsExpiredDate = 57374;
 
 // The ranges that marked lists are filled from (Russian only).
 inline constexpr std::uint32_t kIdsFirstCountry = 141;
