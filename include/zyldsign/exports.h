@@ -45,6 +45,11 @@ struct SignatureSettings;
  * millimetre, both at least 1; pszTitle names the host (caption and message boxes).
  * On Linux the dialogs and their toolkit are loaded at the first call and kept, so that a host
  * that never calls ZYLDSIGN never loads them; zyldsign.dll holds its native dialogs itself.
+ * Threads: on Linux the dialogs run only on the thread that owns the windows - the thread of
+ * the host's QApplication, or, when the host has none (the module then makes one and keeps it),
+ * the process's main thread. A call from any other thread returns -1 at once and makes nothing,
+ * so a later call from the right thread works. On Windows the dialogs run on the calling thread.
+ * A dialog never opens larger than the screen's work area: it shrinks to fit and scrolls.
  * Returns 0 when closed with OK; -1 when closed any other way, or no window could be shown (no
  * display, or the dialogs or their toolkit cannot be loaded); -2 when pSettings or pszTitle is
  * missing, the page has no size, or on an unexpected error. */

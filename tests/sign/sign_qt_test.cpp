@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cstring>
+#include <thread>
 
 #include "resources/resource_ids.h"
 #include "tests/kit/qt_support.h"
@@ -203,6 +204,31 @@ TEST(SignOnRealWindows, EveryControlHasANameAndTheKeysPlaceTheImage) {
     EXPECT_EQ(ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0), 0);
     EXPECT_DOUBLE_EQ(record.dImageX, (startX + 11) / scale);
     EXPECT_DOUBLE_EQ(record.dImageY, (startY - 1 + 20) / scale);
+}
+
+// A host's worker thread is refused at once and nothing is made off the application's thread;
+// the host's own thread then shows the dialog as ever.
+TEST(SignOnRealWindows, ACallFromAnotherThreadIsRefusedAndMakesNothing) {
+    Sandbox sandbox;
+    sandbox.InstallRealTool();
+    sandbox.SetEnv("LANGUAGE", "en");
+    SignatureSettings record;
+    std::memset(&record, 0, sizeof record);
+    ASSERT_TRUE(kit::qt::EnsureApplication());
+    ModalWatchdog watchdog;
+    int32_t fromWorker = 0;
+    std::thread worker(
+        [&] { fromWorker = ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0); });
+    worker.join();
+    EXPECT_EQ(fromWorker, -1);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    bool shown = false;
+    WhenModal([&](QWidget* dialog) {
+        shown = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0), -1);
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace
