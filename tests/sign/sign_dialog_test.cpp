@@ -270,6 +270,24 @@ TEST_F(SignDialog, ExpiresIsADateOfTheUsersLanguage) {
     EXPECT_EQ(expires.find(u"GMT"), WString::npos);
 }
 
+// Enter never cancels at the start, and the reason list's first arrow key moves on from the
+// reason shown.
+TEST_F(SignDialog, StartsOnTheControlTheUserNeedsFirst) {
+    for (const bool withId : {false, true}) {
+        if (withId) AddId("Jane", u"Jane Doe", u"pw");
+        int focus = 0;
+        int reason = -2;
+        user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+            focus = d.FocusId();
+            reason = d.State(ctl::kReason).selected;
+            d.PressEscape();
+        });
+        EXPECT_EQ(Sign(1), -1);
+        EXPECT_EQ(focus, withId ? ctl::kIdList : ctl::kNew) << withId;
+        EXPECT_EQ(reason, 0) << withId;
+    }
+}
+
 TEST_F(SignDialog, DoubleClickOpensTheMarkedRowsCertificate) {
     const WString id = AddId("Jane", u"Jane Doe", u"pw");
     user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {

@@ -231,5 +231,27 @@ TEST(SignOnRealWindows, ACallFromAnotherThreadIsRefusedAndMakesNothing) {
     EXPECT_TRUE(shown);
 }
 
+// With an empty store Enter does not cancel: the focus starts on New. The reason list's first
+// Down moves to the second reason.
+TEST(SignOnRealWindows, StartsOnNewAndTheReasonsFirstDownMovesOn) {
+    Sandbox sandbox;
+    sandbox.InstallRealTool();
+    sandbox.SetEnv("LANGUAGE", "en");
+    SignatureSettings record;
+    std::memset(&record, 0, sizeof record);
+    ASSERT_TRUE(kit::qt::EnsureApplication());
+    ModalWatchdog watchdog;
+    WhenModal([&](QWidget* dialog) {
+        EXPECT_EQ(QApplication::focusWidget(), Control(dialog, 102, ctl::kNew));
+        auto* reason = qobject_cast<QComboBox*>(Control(dialog, 102, ctl::kReason));
+        ASSERT_NE(reason, nullptr);
+        reason->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(reason, Qt::Key_Down);
+        EXPECT_EQ(reason->currentText(), QStringLiteral("I am approving this document"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, u"Acme Writer", &record, nullptr, 0), -1);
+}
+
 }  // namespace
 }  // namespace zyld::sign

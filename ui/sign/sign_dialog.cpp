@@ -93,7 +93,7 @@ bool CVellumoSignDlg::OnInitDialog() {
     kit::Dialog::OnInitDialog();
     if (m_hIcon) SetIcon(*m_hIcon);
     text::FillReasonList(m_cboReason);
-    m_cboReason.SetWindowText(LoadText(text::kIdsDefaultReason));
+    SetReasonText(LoadText(text::kIdsDefaultReason));
 
     if (PrepareStoreFolder(m_strStoreFolder) == 0) {
         kit::MessageBox(LoadText(text::kIdsBadFolders), kit::MessageButtons::Ok,
@@ -116,7 +116,9 @@ bool CVellumoSignDlg::OnInitDialog() {
     ComputePreviewGeometry();
     FillFromSettings();
     UpdateData(false);
-    return true;
+    // Where the user starts: the list to pick an ID from, or New when there is none to pick.
+    Item(m_lstIDs.GetItemCount() > 0 ? ctl::kIdList : ctl::kNew).SetFocus();
+    return false;
 }
 
 void CVellumoSignDlg::FillFromSettings() {
@@ -137,9 +139,7 @@ void CVellumoSignDlg::FillFromSettings() {
 
 void CVellumoSignDlg::ReadRecord() {
     const SignatureSettings& record = *m_pSettings;
-    if (const WString reason = ReadField(record.szReason); !reason.empty()) {
-        m_cboReason.SetWindowText(reason);
-    }
+    if (const WString reason = ReadField(record.szReason); !reason.empty()) SetReasonText(reason);
     if (const WString location = ReadField(record.szLocation); !location.empty()) {
         m_edtLocation.SetWindowText(location);
     }
@@ -156,6 +156,18 @@ void CVellumoSignDlg::ReadRecord() {
     const WString imageFile = ReadField(record.szImageFile);
     const WString image = imageFile.empty() ? DefaultStampFile() : imageFile;
     if (!image.empty()) m_edtImageFile.SetWindowText(image);
+}
+
+// The item of the same text is selected with it, so that the first arrow key moves on from
+// there rather than to the text already shown.
+void CVellumoSignDlg::SetReasonText(const WString& reason) {
+    for (int item = 0; item < m_cboReason.GetCount(); ++item) {
+        if (m_cboReason.GetLBText(item) == reason) {
+            m_cboReason.SetCurSel(item);
+            return;
+        }
+    }
+    m_cboReason.SetWindowText(reason);
 }
 
 void CVellumoSignDlg::SelectRecordedId(const WString& idPath) {

@@ -42,6 +42,7 @@ protected:
 private:
     void FillFromSettings();
     void ReadRecord();
+    void SetReasonText(const WString& reason);
     void SelectRecordedId(const WString& idPath);
     void WriteRecord(int selectedRow);
     // The row the commands act on: the list's selection mark when it names a row.
