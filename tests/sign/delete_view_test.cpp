@@ -82,6 +82,46 @@ TEST_F(DeleteCommand, NamesAndPathsShowNoBidirectionalOrControlCharacters) {
     EXPECT_TRUE(fs::exists(tricky));
 }
 
+// After Del the selection moves to a neighbour in view, the next ID or else the one before;
+// with none left there is no selection, and sign mode's OK cannot be pressed.
+TEST_F(DeleteCommand, TheSelectionMovesToANeighbourInView) {
+    for (const char* name : {"Alice", "Bob", "Carol", "Dave"}) {
+        AddId(std::string(name) + ".pfx", W(name), u"pw");
+    }
+    std::vector<WString> before;
+    std::vector<std::pair<WString, WString>> deletedAndSelected;
+    bool okEnabledAtEnd = true;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        before = Names(d);
+        const auto removeRow = [&](int row) {
+            const WString deleted = Names(d)[static_cast<std::size_t>(row)];
+            d.SelectRow(ctl::kIdList, row);
+            d.Click(ctl::kDelete);
+            const auto list = d.Item<kit::ListView>(ctl::kIdList);
+            const int mark = list.GetSelectionMark();
+            const bool shown = mark >= 0 && mark < list.GetItemCount() &&
+                               list.IsItemSelected(mark) && d.State(ctl::kIdList).shownRow == mark;
+            deletedAndSelected.emplace_back(deleted,
+                                            shown ? list.GetItemText(mark, 0) : WString(u"-"));
+        };
+        removeRow(1);  // in the middle: the next one
+        removeRow(2);  // the last: the one before
+        removeRow(0);
+        removeRow(0);  // the only one: none
+        okEnabledAtEnd = d.IsEnabled(kit::kIdOk);
+        d.PressEscape();
+    });
+    for (int i = 0; i < 4; ++i) user.AnswerMessage(text::kIdsConfirmRemove, kit::kIdYes);
+    EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, ZYLD_TEXT("Acme Writer"), &record, nullptr, 0), -1);
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(deletedAndSelected.size(), 4u);
+    EXPECT_EQ(deletedAndSelected[0], std::make_pair(before[1], before[2]));
+    EXPECT_EQ(deletedAndSelected[1], std::make_pair(before[3], before[2]));
+    EXPECT_EQ(deletedAndSelected[2], std::make_pair(before[0], before[2]));
+    EXPECT_EQ(deletedAndSelected[3], std::make_pair(before[2], WString(u"-")));
+    EXPECT_FALSE(okEnabledAtEnd);
+}
+
 TEST_F(DeleteCommand, NoKeepsEverything) {
     const fs::path alice = AddId("Alice.pfx", u"Alice", u"pw");
     user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {

@@ -63,6 +63,28 @@ TEST_F(ImportCommand, TakesAnIdWithALongPassword) {
     EXPECT_TRUE(user.Messages().empty());
 }
 
+// The imported ID is the one selected, wherever the folder's order puts it, and it is in view.
+TEST_F(ImportCommand, TheImportedIdIsSelected) {
+    for (const char* name : {"Alice", "Bob", "Carol"})
+        AddId(std::string(name) + ".pfx", W(name), u"pw");
+    const fs::path source = Outside() / "Zed.pfx";
+    MakeIdFile(source, u"Zed", u"right");
+    WString selected;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        d.Click(ctl::kImport);
+        const auto list = d.Item<kit::ListView>(ctl::kIdList);
+        const int mark = list.GetSelectionMark();
+        if (list.IsItemSelected(mark) && d.State(ctl::kIdList).shownRow == mark) {
+            selected = list.GetItemText(mark, 0);
+        }
+        d.PressEscape();
+    });
+    user.ChooseFile(W(source.string()));
+    Answer(u"right");
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(selected, u"Zed");
+}
+
 TEST_F(ImportCommand, TakesTheIdAfterWrongPasswordsAndCreatesTheCertificateFolder) {
     const fs::path source = Outside() / "Alice.pfx";
     MakeIdFile(source, u"Alice", u"right");

@@ -68,6 +68,27 @@ TEST_F(NewCommand, TheSecondIdOfOneNameGetsTheNextFileName) {
     EXPECT_TRUE(user.Messages().empty());
 }
 
+// The new ID is the one selected, wherever the folder's order puts it, and it is in view.
+TEST_F(NewCommand, TheNewIdIsSelected) {
+    for (const char* name : {"Alice", "Bob", "Carol"})
+        AddId(std::string(name) + ".pfx", W(name), u"pw");
+    WString selected;
+    user.ExpectDialog(kSignatureDialog,
+                      [&](DialogDriver& d) {
+                          d.Click(ctl::kNew);
+                          const auto list = d.Item<kit::ListView>(ctl::kIdList);
+                          const int mark = list.GetSelectionMark();
+                          if (list.IsItemSelected(mark) && d.State(ctl::kIdList).shownRow == mark) {
+                              selected = list.GetItemText(mark, 0);
+                          }
+                          d.PressEscape();
+                      })
+        .ExpectDialog(kNewIdDialog, [](DialogDriver& d) { FillAndConfirm(d, u"Zed", u"secret1"); })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"secret1"); });
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(selected, u"Zed");
+}
+
 TEST_F(NewCommand, OkWantsANameAndAPasswordOfSixCharacters) {
     user.ExpectDialog(kSignatureDialog,
                       [](DialogDriver& d) {

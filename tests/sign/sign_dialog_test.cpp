@@ -288,6 +288,32 @@ TEST_F(SignDialog, StartsOnTheControlTheUserNeedsFirst) {
     }
 }
 
+// However far down the list the recorded ID is, it is the row selected and it is in view.
+TEST_F(SignDialog, ARecordedIdFarDownTheListIsSelectedInView) {
+    const fs::path first = fs::path(AddId("id00", u"Holder", u"pw"));
+    const fs::path store = first.parent_path();
+    std::vector<fs::path> ids{first};
+    for (int i = 1; i < 40; ++i) {
+        const std::string base = "id" + std::to_string(10 + i);
+        ids.push_back(store / (base + ".pfx"));
+        fs::copy_file(first, ids.back());
+        fs::copy_file(store / "Certs" / "id00.cer", store / "Certs" / (base + ".cer"));
+    }
+    for (const fs::path& recorded : {ids[27], ids[39]}) {
+        SetHostText(record.szDigitalID, W(recorded.string()));
+        int mark = -1;
+        int shown = -2;
+        user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+            mark = d.Item<kit::ListView>(ctl::kIdList).GetSelectionMark();
+            shown = d.State(ctl::kIdList).shownRow;
+            d.Click(kit::kIdOk);
+        });
+        EXPECT_EQ(Sign(2), 0);
+        EXPECT_EQ(HostText(record.szDigitalID), W(recorded.string()));
+        EXPECT_EQ(shown, mark);
+    }
+}
+
 TEST_F(SignDialog, DoubleClickOpensTheMarkedRowsCertificate) {
     const WString id = AddId("Jane", u"Jane Doe", u"pw");
     user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {

@@ -14,6 +14,7 @@
 
 #include "resources/resource_ids.h"
 #include "tests/kit/qt_support.h"
+#include "tests/sign/record_text.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/geometry.h"
@@ -251,6 +252,39 @@ TEST(SignOnRealWindows, StartsOnNewAndTheReasonsFirstDownMovesOn) {
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, u"Acme Writer", &record, nullptr, 0), -1);
+}
+
+// The row of the recorded ID is in view when the dialog opens, however far down the list.
+TEST(SignOnRealWindows, TheRecordedIdFarDownTheListIsInView) {
+    Sandbox sandbox;
+    sandbox.InstallRealTool();
+    sandbox.SetEnv("LANGUAGE", "en");
+    const fs::path first = test::AddStoreId(sandbox.StoreFolder(), "id000.pfx", u"Holder", u"pw");
+    const fs::path store = first.parent_path();
+    fs::path recorded;
+    for (int i = 1; i < 150; ++i) {
+        const std::string base = "id" + std::to_string(100 + i);
+        recorded = store / (base + ".pfx");
+        fs::copy_file(first, recorded);
+        fs::copy_file(store / "Certs" / "id000.cer", store / "Certs" / (base + ".cer"));
+    }
+    SignatureSettings record;
+    std::memset(&record, 0, sizeof record);
+    test::SetHostText(record.szDigitalID, W(recorded.string()));
+    ASSERT_TRUE(kit::qt::EnsureApplication());
+    ModalWatchdog watchdog;
+    WhenModal([&](QWidget* dialog) {
+        auto* list = qobject_cast<QTreeWidget*>(Control(dialog, 102, ctl::kIdList));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->selectedItems().size(), 1);
+        QTreeWidgetItem* current = list->selectedItems().front();
+        EXPECT_EQ(list->currentItem(), current);  // the keyboard goes on from the selection
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(current)))
+            << "row " << list->indexOfTopLevelItem(current);
+        QTest::mouseClick(Control(dialog, 102, resources::kIdOk), Qt::LeftButton);
+    });
+    EXPECT_EQ(ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0), 0);
+    EXPECT_EQ(test::HostText(record.szDigitalID), W(recorded.string()));
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ int CCreateID::Create() {
     }();
     switch (outcome.status) {
         case NewIdOutcome::Status::Added:
+            m_createdIdPath = outcome.idPath;
             return 1;
         case NewIdOutcome::Status::NoFileName:
             ShowMessage(text::kIdsIdFileNameError, kit::MessageButtons::Ok, kit::MessageIcon::None);

@@ -28,8 +28,9 @@ public:
     WString m_email;
     WString m_country;  // the whole text of the chosen country item
     WString m_password;
-    int m_keyIndex = 0;    // 0 "1024-bit RSA", 1 "2048-bit RSA"
-    int m_usageIndex = 0;  // 0 signatures, 1 data encryption, 2 both
+    int m_keyIndex = 0;       // 0 "1024-bit RSA", 1 "2048-bit RSA"
+    int m_usageIndex = 0;     // 0 signatures, 1 data encryption, 2 both
+    WString m_createdIdPath;  // the ID file the last successful Create added; else empty
     COpenSsl m_openSsl;
 };
 

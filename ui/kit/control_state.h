@@ -53,6 +53,7 @@ struct ControlState {
     std::vector<ListColumn> columns;
     std::vector<ListRow> rows;
     int selectionMark = -1;
+    int shownRow = -1;  // the row the program last had scrolled into view; -1 none
     std::uint32_t extendedStyle = 0;
     // Sliders.
     int rangeMin = 0;
@@ -77,8 +78,9 @@ enum class ControlAspect {
     Check,
     Items,  // combo box items or selection
     Columns,
-    Rows,   // list view rows, texts or selection
-    Range,  // slider range or position
+    Rows,      // list view rows, texts or selection
+    ShownRow,  // a list view row to scroll into view
+    Range,     // slider range or position
     TextLimit,
     ExtendedStyle,
 };

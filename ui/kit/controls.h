@@ -122,6 +122,8 @@ public:
     // no row.
     int GetSelectionMark() const;
     int SetSelectionMark(int row);
+    // Scrolls the list so that the row is in view; false when there is no such row.
+    bool EnsureVisible(int row);
 
     std::uint32_t GetExtendedStyle() const;
     void SetExtendedStyle(std::uint32_t style);

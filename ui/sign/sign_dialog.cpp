@@ -146,7 +146,7 @@ void CVellumoSignDlg::ReadRecord() {
     if (const WString contact = ReadField(record.szContact); !contact.empty()) {
         m_edtContact.SetWindowText(contact);
     }
-    SelectRecordedId(ReadField(record.szDigitalID));
+    if (SelectIdPath(ReadField(record.szDigitalID))) UpdateData(false);
     m_ptImage = {PreviewPixels(m_dScale, record.dImageX, PagePoints(m_nPageWidth)),
                  PreviewPixels(m_dScale, record.dImageY, PagePoints(m_nPageHeight))};
     if (IsValidImageSize(record.nImageSize)) {
@@ -168,16 +168,6 @@ void CVellumoSignDlg::SetReasonText(const WString& reason) {
         }
     }
     m_cboReason.SetWindowText(reason);
-}
-
-void CVellumoSignDlg::SelectRecordedId(const WString& idPath) {
-    if (idPath.empty() || m_arrIDPaths.empty()) return;
-    const auto found = std::find(m_arrIDPaths.begin(), m_arrIDPaths.end(), idPath);
-    if (found == m_arrIDPaths.end()) return;
-    const int row = static_cast<int>(found - m_arrIDPaths.begin());
-    m_lstIDs.SetItemSelected(row, true);
-    m_lstIDs.SetSelectionMark(row);
-    UpdateData(false);
 }
 
 // The stamp that comes with the host's installation, when the record names no image.

@@ -43,7 +43,6 @@ private:
     void FillFromSettings();
     void ReadRecord();
     void SetReasonText(const WString& reason);
-    void SelectRecordedId(const WString& idPath);
     void WriteRecord(int selectedRow);
     // The row the commands act on: the list's selection mark when it names a row.
     std::optional<int> SelectedRow() const;
@@ -53,6 +52,10 @@ private:
     // The digital ID list.
     void InitIdList();
     void FillIdList();
+    // Selects the row, marks it and scrolls it into view: the ID that OK takes is always seen.
+    void SelectRow(int row);
+    // Selects the row of this digital ID file; false when the list has none.
+    bool SelectIdPath(const WString& idPath);
     void OnDblclkIdList();
     void OnView();
 

@@ -1,5 +1,6 @@
 // The digital ID list of the signature dialog: one row per digital ID of the store, with the
 // path of its file beside it.
+#include <algorithm>
 #include <ctime>
 
 #include "platform/paths.h"
@@ -42,9 +43,23 @@ void CVellumoSignDlg::FillIdList() {
         m_lstIDs.SetItemText(row, 2, text::ExpiryAsShown(id.expires, now));
         m_arrIDPaths.push_back(id.idPath);
     }
-    m_lstIDs.SetItemSelected(0, true);
-    m_lstIDs.SetSelectionMark(0);
+    SelectRow(0);
     if (m_nMode == 1) m_btnOK.EnableWindow(m_lstIDs.GetItemCount() > 0);
+}
+
+// The mark first, so that the keyboard's current row moves with the selection.
+void CVellumoSignDlg::SelectRow(int row) {
+    m_lstIDs.SetSelectionMark(row);
+    m_lstIDs.SetItemSelected(row, true);
+    m_lstIDs.EnsureVisible(row);
+}
+
+bool CVellumoSignDlg::SelectIdPath(const WString& idPath) {
+    if (idPath.empty()) return false;
+    const auto found = std::find(m_arrIDPaths.begin(), m_arrIDPaths.end(), idPath);
+    if (found == m_arrIDPaths.end()) return false;
+    SelectRow(static_cast<int>(found - m_arrIDPaths.begin()));
+    return true;
 }
 
 void CVellumoSignDlg::OnDblclkIdList() {

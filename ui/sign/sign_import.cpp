@@ -68,6 +68,7 @@ void CVellumoSignDlg::OnImport() {
                          kit::MessageButtons::Ok, kit::MessageIcon::Information);
     }
     FillIdList();
+    SelectIdPath(target->idPath);
 }
 
 }  // namespace zyld::sign

@@ -8,8 +8,8 @@
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QList>
-#include <QThread>
 #include <QString>
+#include <QThread>
 #include <QTranslator>
 #include <algorithm>
 #include <clocale>

@@ -119,6 +119,13 @@ void SetListRows(QTreeWidget& list, const ControlState& control) {
     }
 }
 
+// Scrolled once the list is laid out: before it is shown its viewport has no size to scroll in.
+void ScrollToShownRow(QTreeWidget& list, const ControlState& control) {
+    QTimer::singleShot(0, &list, [&list, row = control.shownRow] {
+        if (QTreeWidgetItem* item = list.topLevelItem(row)) list.scrollToItem(item);
+    });
+}
+
 // A frame the dialog paints on, such as the placement preview: see-through, so that the dialog's
 // own painting shows, and letting the mouse through to the dialog; it takes the focus and hands
 // the arrow keys to the dialog as steps of one pixel, ten with Shift.
@@ -309,8 +316,9 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
 void DialogWidget::ShowAll(const ControlState& control) {
     for (const ControlAspect aspect :
          {ControlAspect::Geometry, ControlAspect::Text, ControlAspect::Items,
-          ControlAspect::Columns, ControlAspect::Rows, ControlAspect::Range, ControlAspect::Check,
-          ControlAspect::TextLimit, ControlAspect::Enabled, ControlAspect::Visible}) {
+          ControlAspect::Columns, ControlAspect::Rows, ControlAspect::ShownRow,
+          ControlAspect::Range, ControlAspect::Check, ControlAspect::TextLimit,
+          ControlAspect::Enabled, ControlAspect::Visible}) {
         ControlChanged(control, aspect);
     }
     QWidget* widget = m_byState.at(&control);
@@ -547,6 +555,9 @@ void DialogWidget::ControlChanged(const ControlState& control, ControlAspect asp
             break;
         case ControlAspect::Rows:
             if (auto* list = qobject_cast<QTreeWidget*>(widget)) SetListRows(*list, control);
+            break;
+        case ControlAspect::ShownRow:
+            if (auto* list = qobject_cast<QTreeWidget*>(widget)) ScrollToShownRow(*list, control);
             break;
         case ControlAspect::Range:
             if (auto* slider = qobject_cast<QSlider*>(widget)) {

@@ -284,9 +284,9 @@ void NativeDialog::Start(HWND hwnd) {
 void NativeDialog::ShowAll(const ControlState& control) {
     for (const ControlAspect aspect :
          {ControlAspect::Text, ControlAspect::Items, ControlAspect::Columns,
-          ControlAspect::ExtendedStyle, ControlAspect::Rows, ControlAspect::Range,
-          ControlAspect::Check, ControlAspect::TextLimit, ControlAspect::Enabled,
-          ControlAspect::Visible}) {
+          ControlAspect::ExtendedStyle, ControlAspect::Rows, ControlAspect::ShownRow,
+          ControlAspect::Range, ControlAspect::Check, ControlAspect::TextLimit,
+          ControlAspect::Enabled, ControlAspect::Visible}) {
         Write(control, aspect);
     }
 }
@@ -325,6 +325,11 @@ void NativeDialog::Write(const ControlState& control, ControlAspect aspect) {
             break;
         case ControlAspect::Rows:
             SetRows(child, control);
+            break;
+        case ControlAspect::ShownRow:
+            if (control.kind == ControlKind::ListView && control.shownRow >= 0) {
+                Send(child, LVM_ENSUREVISIBLE, static_cast<WPARAM>(control.shownRow), FALSE);
+            }
             break;
         case ControlAspect::Geometry:
             SetGeometry(child, control);
