@@ -51,6 +51,16 @@ constexpr auto kStrings = std::to_array<StringEntry>({
      u"Passwort in einer Zeile ein."},
     {57373, u"dd.MM.yyyy"},
     {57374, u"%s (abgelaufen)"},
+    {57375, u"Die Bilddatei wurde nicht gefunden oder kann nicht geöffnet werden."},
+    {57376, u"Die Bilddatei ist zu groß: höchstens %d MB."},
+    {57377, u"Die Bilddatei ist keine Windows-Bitmap (BMP) oder sie ist beschädigt."},
+    {57378,
+     u"Die Datei %s ist keine Digitale ID.\n\nBitte wählen Sie eine Datei mit einer Digitalen ID "
+     u"(.pfx oder .p12)."},
+    {57379, u"Digitale ID: %s"},
+    {57380, u"Datei: %s"},
+    {57381, u"Bisher im Speicher: %s"},
+    {57382, u"Wird ersetzt durch: %s"},
 });
 
 }  // namespace

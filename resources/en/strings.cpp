@@ -51,6 +51,14 @@ constexpr auto kStrings = std::to_array<StringEntry>({
      u"certificate tool cannot receive.\n\nPlease type the password on one line."},
     {57373, u"M/d/yyyy"},
     {57374, u"%s (expired)"},
+    {57375, u"The image file cannot be found or opened."},
+    {57376, u"The image file is too large: at most %d MB."},
+    {57377, u"The image file is not a Windows bitmap (BMP), or it is damaged."},
+    {57378, u"The file %s is not a Digital ID.\n\nPlease choose a Digital ID file (.pfx or .p12)."},
+    {57379, u"Digital ID: %s"},
+    {57380, u"File: %s"},
+    {57381, u"In the store now: %s"},
+    {57382, u"Its replacement: %s"},
 });
 
 }  // namespace

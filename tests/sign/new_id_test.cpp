@@ -152,7 +152,10 @@ TEST_F(NewCommand, ALongPasswordIsConfirmedAndOpensTheNewId) {
                           d.PressEscape();
                       })
         .ExpectDialog(kNewIdDialog, [&](DialogDriver& d) { FillAndConfirm(d, u"Jane", password); })
-        .ExpectDialog(kPasswordPrompt, [&](DialogDriver& p) { TypePassword(p, password); });
+        .ExpectDialog(kPasswordPrompt, [&](DialogDriver& p) {
+            EXPECT_EQ(p.Text(resources::password_dialog::kSubject), u"Digital ID: Jane");
+            TypePassword(p, password);
+        });
     EXPECT_EQ(Sign(), -1);
     EXPECT_TRUE(user.Messages().empty());
     EXPECT_EQ(ZYLDVALIDATE(W((Store() / "Jane.pfx").string()).c_str(), password.c_str()), 1);

@@ -75,7 +75,13 @@ TEST_F(SignDialog, SignModeAsksUntilThePasswordOpensTheId) {
     ZYLD_WCHAR out[64];
     std::fill(std::begin(out), std::end(out), u'x');
     user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); })
-        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"wrong"); })
+        .ExpectDialog(kPasswordPrompt,
+                      [](DialogDriver& p) {
+                          // The prompt says whose password it wants.
+                          EXPECT_EQ(p.Text(resources::password_dialog::kSubject),
+                                    u"Digital ID: Jane Doe (Jane.pfx)");
+                          TypePassword(p, u"wrong");
+                      })
         .AnswerMessage(text::kIdsWrongPassword)
         .ExpectDialog(kPasswordPrompt,
                       [](DialogDriver& p) {

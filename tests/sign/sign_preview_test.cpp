@@ -11,6 +11,7 @@
 #include "tests/support/sandbox.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/scripted/scripted_user.h"
+#include "ui/sign/bitmap_file.h"
 #include "ui/sign/preview_geometry.h"
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
@@ -277,6 +278,36 @@ TEST_F(SignPreview, AFileThatIsNoBitmapShowsTheFramedWhitePage) {
         }
         EXPECT_TRUE(framed) << image;
         EXPECT_EQ(LastComposedPreview(), nullptr) << image;
+    }
+}
+
+// The framed white page says why it shows no image.
+TEST_F(SignPreview, AnImageThatCannotBeDrawnIsExplainedOnThePage) {
+    const fs::path large = sandbox.root() / "large.bmp";
+    test::WriteFile(large, TwoColourBitmap(2, 2, false));
+    fs::resize_file(large, kMaxBitmapFileBytes + 1);
+    const std::pair<fs::path, WString> cases[] = {
+        {sandbox.root() / "missing.bmp", u"The image file cannot be found or opened."},
+        {large, u"The image file is too large: at most 80 MB."},
+        {WriteImage("photo.bmp", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\0')),
+         u"The image file is not a Windows bitmap (BMP), or it is damaged."},
+        {WriteImage("cut.bmp", TwoColourBitmap(40, 40, false).substr(0, 100)),
+         u"The image file is not a Windows bitmap (BMP), or it is damaged."},
+    };
+    for (const auto& [image, reason] : cases) {
+        std::memset(record.szImageFile, 0, sizeof record.szImageFile);
+        UseImage(image);
+        user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) { d.PressEscape(); });
+        EXPECT_EQ(Sign(), -1);
+        WString said;
+        for (const auto& paint : user.Paints()) {
+            for (const DrawCall& call : paint.calls) {
+                if (call.kind == DrawCall::Kind::Text && call.surface == ctl::kPreview) {
+                    said = call.text;
+                }
+            }
+        }
+        EXPECT_EQ(said, reason) << image;
     }
 }
 

@@ -16,6 +16,11 @@ WString FormatMessageText(WStringView pattern, WStringView argument) {
     return text;
 }
 
+WString FormattedText(std::uint32_t stringId, WStringView argument) {
+    return FormatMessageText(text::LoadString(stringId).value_or(WString()),
+                             text::AsShown(argument));
+}
+
 int ShowMessage(std::uint32_t stringId, kit::MessageButtons buttons, kit::MessageIcon icon,
                 kit::MessageDefault defaultButton) {
     return kit::MessageBox(text::LoadString(stringId).value_or(WString()), buttons, icon, stringId,
@@ -24,9 +29,8 @@ int ShowMessage(std::uint32_t stringId, kit::MessageButtons buttons, kit::Messag
 
 int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButtons buttons,
                 kit::MessageIcon icon, kit::MessageDefault defaultButton) {
-    const WString pattern = text::LoadString(stringId).value_or(WString());
-    return kit::MessageBox(FormatMessageText(pattern, text::AsShown(argument)), buttons, icon,
-                           stringId, defaultButton);
+    return kit::MessageBox(FormattedText(stringId, argument), buttons, icon, stringId,
+                           defaultButton);
 }
 
 bool AcceptPasswordForTool(const WString& password, int linesRead) {

@@ -20,6 +20,8 @@ public:
     int DoModal();
 
     WString m_strInput;
+    // The line above the question that names the digital ID or file the password is for.
+    WString m_strSubject;
     int m_bOK = 0;  // 1 when the prompt ended with OK
     WString m_strConfirmed;
 

@@ -188,14 +188,18 @@ void CVellumoSignDlg::OnOK() {
     if (!UpdateData(true)) return;
     const std::optional<int> selected = SelectedRow();
     if (!selected && m_nMode != 2) return;
-    if (m_nMode == 1 && !ConfirmPassword(m_arrIDPaths[*selected])) return;
+    if (m_nMode == 1 && !ConfirmPassword(*selected)) return;
     if (m_nMode >= 1) WriteRecord(selected.value_or(-1));
     EndDialog(kit::kIdOk);
 }
 
 // Asks for the digital ID's password until it opens the file; false when the user gives up.
-bool CVellumoSignDlg::ConfirmPassword(const WString& idPath) {
+bool CVellumoSignDlg::ConfirmPassword(int row) {
+    const WString& idPath = m_arrIDPaths[static_cast<std::size_t>(row)];
     ids::CPasswordPrompt prompt;
+    prompt.m_strSubject =
+        ids::FormattedText(text::kIdsPasswordForId, m_lstIDs.GetItemText(row, 0) + u" (" +
+                                                        platform::FileNameOf(idPath) + u")");
     prompt.DoModal();
     while (prompt.m_bOK == 1) {
         if (!ids::AcceptPasswordForTool(prompt.m_strConfirmed, 1)) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/wide_string.h"
+#include "store/id_import.h"
 #include "tool/open_ssl.h"
 #include "ui/kit/bitmap.h"
 #include "ui/kit/canvas.h"
@@ -46,7 +48,8 @@ private:
     void WriteRecord(int selectedRow);
     // The row the commands act on: the list's selection mark when it names a row.
     std::optional<int> SelectedRow() const;
-    bool ConfirmPassword(const WString& idPath);
+    // Asks for the password of the row's digital ID until it opens it.
+    bool ConfirmPassword(int row);
     WString DefaultStampFile() const;
 
     // The digital ID list.
@@ -62,6 +65,8 @@ private:
     // The commands that change the store or copy out of it.
     void OnNew();
     void OnImport();
+    bool ConfirmReplace(const ImportTarget& target, const WString& source,
+                        const WString& sourceCertificate);
     void OnDel();
     void OnExport();
 
@@ -99,6 +104,7 @@ private:
     double m_dScale = 0;
     std::optional<kit::Bitmap> m_pBitmap;
     std::optional<std::string> m_pImageFile;
+    std::uint32_t m_nImageProblem = 0;  // why the image cannot be drawn: a string id; 0 none
     COpenSsl m_openSsl;
     std::vector<WString> m_arrIDPaths;
     WString m_strIDFolder;

@@ -1,8 +1,13 @@
 // The signature image group of the signature dialog: the Visible switch, the image file, its
 // size, and the preview of the page on which the user places the image.
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "resources/resource_ids.h"
+#include "ui/ids/id_messages.h"
 #include "ui/kit/canvas.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/sign/bitmap_file.h"
@@ -21,6 +26,13 @@ constexpr int kImageControls[] = {ctl::kImageFileLabel, ctl::kBrowse,    ctl::kP
                                   ctl::kImageSizeLabel, ctl::kImageSize, ctl::kImageFile};
 
 kit::Rect Whole(kit::Size size) { return {0, 0, size.width, size.height}; }
+
+WString ImageProblemText(std::uint32_t problem) {
+    const WString text = text::LoadString(problem).value_or(WString());
+    if (problem != text::kIdsImageTooLarge) return text;
+    const std::string megabytes = std::to_string(kMaxBitmapFileBytes >> 20);
+    return ids::FormatMessageText(text, WString(megabytes.begin(), megabytes.end()));
+}
 
 }  // namespace
 
@@ -121,6 +133,10 @@ void CVellumoSignDlg::DrawPagePreview(kit::Canvas& canvas) {
     auto page = kit::Bitmap::Create(size.width, size.height, kit::kWhite);
     if (!LoadSignatureImage() || !page) {
         canvas.Rectangle(Whole(size));
+        // The user is told why the page stays empty, on the page itself.
+        if (m_nImageProblem != 0) {
+            canvas.DrawText(Whole(size).Deflated(4), ImageProblemText(m_nImageProblem));
+        }
         return;
     }
     kit::MemoryCanvas offscreen(*page);
@@ -136,20 +152,28 @@ void CVellumoSignDlg::DrawPagePreview(kit::Canvas& canvas) {
 }
 
 // Reads the image file once per file name and decodes its pixels; false when there is no file
-// or it holds no bitmap the preview can draw.
+// or it holds no bitmap the preview can draw, with m_nImageProblem saying why.
 bool CVellumoSignDlg::LoadSignatureImage() {
+    m_nImageProblem = 0;
     if (!m_pImageFile) {
         UpdateData(true);
         const WString name = m_edtImageFile.GetWindowText();
         if (name.empty()) return false;
         m_pImageFile = platform::ReadWholeFile(name, kMaxBitmapFileBytes);
-        if (!m_pImageFile) return false;
+        if (!m_pImageFile) {
+            const std::optional<std::uint64_t> size = platform::RegularFileSize(name);
+            m_nImageProblem = size && *size > kMaxBitmapFileBytes ? text::kIdsImageTooLarge
+                                                                  : text::kIdsImageMissing;
+            return false;
+        }
     }
     if (m_pBitmap) return true;
     const auto info = ReadBitmapFileInfo(*m_pImageFile);
-    if (!info) return false;
-    auto bitmap = kit::Bitmap::Create(info->size.width, info->size.height);
-    if (!bitmap || !DecodeBitmapFile(*m_pImageFile, *info, *bitmap)) return false;
+    auto bitmap = info ? kit::Bitmap::Create(info->size.width, info->size.height) : std::nullopt;
+    if (!bitmap || !DecodeBitmapFile(*m_pImageFile, *info, *bitmap)) {
+        m_nImageProblem = text::kIdsImageNotBitmap;
+        return false;
+    }
     m_pBitmap = std::move(bitmap);
     return true;
 }

@@ -38,6 +38,19 @@ inline constexpr std::uint32_t kIdsPasswordUnusable = 57372;
 inline constexpr std::uint32_t kIdsShortDate = 57373;
 // A date that has passed, in the Expires column; %s is the date.
 inline constexpr std::uint32_t kIdsExpiredDate = 57374;
+// Why the preview shows no image: the file is missing, too large (%d megabytes at most), or no
+// bitmap it can draw.
+inline constexpr std::uint32_t kIdsImageMissing = 57375;
+inline constexpr std::uint32_t kIdsImageTooLarge = 57376;
+inline constexpr std::uint32_t kIdsImageNotBitmap = 57377;
+// Import of a file that is no digital ID; %s is its name.
+inline constexpr std::uint32_t kIdsNotADigitalId = 57378;
+// The password prompt's line that names what the password is for: a digital ID, or a file.
+inline constexpr std::uint32_t kIdsPasswordForId = 57379;
+inline constexpr std::uint32_t kIdsPasswordForFile = 57380;
+// The two digital IDs an import would put in each other's place, after the question 57354.
+inline constexpr std::uint32_t kIdsReplacedId = 57381;
+inline constexpr std::uint32_t kIdsReplacingId = 57382;
 
 // The ranges that marked lists are filled from (Russian only).
 inline constexpr std::uint32_t kIdsFirstCountry = 141;

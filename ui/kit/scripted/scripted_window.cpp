@@ -44,6 +44,11 @@ public:
         m_canvas.DrawBitmap(at, source);
     }
 
+    void DrawText(const Rect& rect, WStringView text) override {
+        Record({DrawCall::Kind::Text, m_surface, {}, rect, {}, {}, WString(text)});
+        m_canvas.DrawText(rect, text);
+    }
+
 private:
     void Record(DrawCall call) { m_calls.push_back(std::move(call)); }
 
