@@ -61,6 +61,7 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57380, u"Datei: %s"},
     {57381, u"Bisher im Speicher: %s"},
     {57382, u"Wird ersetzt durch: %s"},
+    {57383, u"Bild %d pt vom linken und %d pt vom oberen Seitenrand, Größe %d %"},
 });
 
 }  // namespace

@@ -59,6 +59,7 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57380, u"File: %s"},
     {57381, u"In the store now: %s"},
     {57382, u"Its replacement: %s"},
+    {57383, u"Image %d pt from the left and %d pt from the top of the page, size %d%"},
 });
 
 }  // namespace

@@ -58,6 +58,7 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57380, u"ファイル: %s"},
     {57381, u"現在のデジタルID: %s"},
     {57382, u"置き換えるデジタルID: %s"},
+    {57383, u"画像の位置: ページの左端から %d pt、上端から %d pt、サイズ %d%"},
 });
 
 }  // namespace

@@ -215,6 +215,27 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyPlacement{"WiderThanThePreviewMovesDown", 2000, 0, 0, 0, 10, 0, 30}),
     [](const auto& param) { return std::string(param.param.label); });
 
+// A screen reader reads where the image stands and how large it is, and nothing while it is
+// hidden.
+TEST_F(SignPreview, ThePreviewsValueIsTheImagesPlaceAndSize) {
+    UseImage(WriteImage("stamp.bmp", TwoColourBitmap(20, 20, false)));
+    std::vector<WString> values;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        values.push_back(d.State(ctl::kPreview).accessibleValue);
+        d.PressArrow(ctl::kPreview, 0, 10);
+        values.push_back(d.State(ctl::kPreview).accessibleValue);
+        d.Click(ctl::kVisible);
+        values.push_back(d.State(ctl::kPreview).accessibleValue);
+        d.PressEscape();
+    });
+    Sign();
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0], u"Image 0 pt from the left and 0 pt from the top of the page, size 50%");
+    EXPECT_NE(values[1].find(u"0 pt from the left and "), WString::npos);
+    EXPECT_EQ(values[1].find(u"and 0 pt from the top"), WString::npos) << test::Utf8(values[1]);
+    EXPECT_EQ(values[2], u"");
+}
+
 TEST_F(SignPreview, AnImageWiderThanThePreviewSitsAtItsLeftEdge) {
     UseImage(WriteImage("wide.bmp", TwoColourBitmap(2000, 10, false)));
     record.dImageX = 100;

@@ -287,5 +287,43 @@ TEST(SignOnRealWindows, TheRecordedIdFarDownTheListIsInView) {
     EXPECT_EQ(test::HostText(record.szDigitalID), W(recorded.string()));
 }
 
+// Screen readers hear each control by its own label, and the preview as a canvas whose value
+// says where the image stands.
+TEST(SignOnRealWindows, EachControlHasItsOwnLabelAndThePreviewAValue) {
+    Sandbox sandbox;
+    sandbox.InstallRealTool();
+    sandbox.SetEnv("LANGUAGE", "en");
+    SignatureSettings record;
+    std::memset(&record, 0, sizeof record);
+    record.dwFlags = SSF_VISIBLE;
+    ASSERT_TRUE(kit::qt::EnsureApplication());
+    ModalWatchdog watchdog;
+    const auto labelOf = [](QWidget* widget) -> QString {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (accessible == nullptr) return QStringLiteral("(none)");
+        const auto labels = accessible->relations(QAccessible::Label);
+        return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
+    };
+    WhenModal([&](QWidget* dialog) {
+        EXPECT_EQ(labelOf(Control(dialog, 102, ctl::kReason)),
+                  QStringLiteral("Reason for Signing:"));
+        EXPECT_EQ(labelOf(Control(dialog, 102, ctl::kContact)),
+                  QStringLiteral("Contact Information:"));
+        EXPECT_EQ(labelOf(Control(dialog, 102, ctl::kImageSize)), QStringLiteral("Image Size:"));
+        EXPECT_EQ(labelOf(Control(dialog, 102, ctl::kNew)), QString());
+        QAccessibleInterface* preview =
+            QAccessible::queryAccessibleInterface(Control(dialog, 102, ctl::kPreview));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->role(), QAccessible::Canvas);
+        EXPECT_EQ(preview->text(QAccessible::Name),
+                  QStringLiteral("Click here to position your signature on the document:"));
+        EXPECT_EQ(preview->text(QAccessible::Value),
+                  QStringLiteral("Image 0 pt from the left and 0 pt from the top of the page, "
+                                 "size 50%"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0), -1);
+}
+
 }  // namespace
 }  // namespace zyld::sign

@@ -41,6 +41,9 @@ struct ControlState {
     std::uint32_t style = kStyleNone;
     Rect rect;  // outer rectangle in the dialog's client coordinates
     WString text;
+    // What a screen reader reads as the control's value where the control cannot say it itself
+    // (the placement preview: where the image stands); empty for none.
+    WString accessibleValue;
     bool visible = true;
     bool enabled = true;
     int check = kUnchecked;  // check boxes and radio buttons
@@ -83,6 +86,7 @@ enum class ControlAspect {
     Range,     // slider range or position
     TextLimit,
     ExtendedStyle,
+    AccessibleValue,
 };
 
 }  // namespace zyld::kit

@@ -68,6 +68,12 @@ void Control::SetFocus() {
     if (m_state) m_window->SetFocus(m_state->id);
 }
 
+void Control::SetAccessibleValue(WStringView value) {
+    if (!m_state || m_state->accessibleValue == value) return;
+    m_state->accessibleValue = WString(value);
+    Changed(ControlAspect::AccessibleValue);
+}
+
 Rect Control::GetWindowRect() const { return m_state ? m_state->rect : Rect{}; }
 
 Rect Control::GetClientRect() const { return m_state ? m_state->ClientRect() : Rect{}; }

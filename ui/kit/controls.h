@@ -33,6 +33,8 @@ public:
     void ShowWindow(bool show);
     bool IsWindowVisible() const;
     void SetFocus();
+    // The value a screen reader reads for a control that shows it only as a picture.
+    void SetAccessibleValue(WStringView value);
 
     // The outer rectangle in the dialog's client coordinates.
     Rect GetWindowRect() const;

@@ -74,6 +74,7 @@ private:
     void ComputePreviewGeometry();
     void OnPaint(kit::PaintContext& paint);
     void DrawPageOutline(kit::Canvas& canvas);
+    WString PreviewValueText() const;
     void DrawPagePreview(kit::Canvas& canvas);
     bool LoadSignatureImage();
     void ReleaseSignatureImage();

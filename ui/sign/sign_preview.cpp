@@ -1,5 +1,6 @@
 // The signature image group of the signature dialog: the Visible switch, the image file, its
 // size, and the preview of the page on which the user places the image.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -115,6 +116,20 @@ void CVellumoSignDlg::OnPaint(kit::PaintContext& paint) {
     } else {
         DrawPageOutline(preview);
     }
+    m_stcPreview.SetAccessibleValue(m_bVisible ? PreviewValueText() : WString());
+}
+
+// What a screen reader says of the preview: where the image stands on the page, as OK writes
+// it, and its size.
+WString CVellumoSignDlg::PreviewValueText() const {
+    WString value = text::LoadString(text::kIdsPreviewValue).value_or(WString());
+    const double scale = m_dScale > 0 ? m_dScale : 1;
+    for (const long number : {std::lround(m_ptImage.x / scale), std::lround(m_ptImage.y / scale),
+                              static_cast<long>(m_nImageSize)}) {
+        const std::string digits = std::to_string(number);
+        value = ids::FormatMessageText(value, WString(digits.begin(), digits.end()));
+    }
+    return value;
 }
 
 void CVellumoSignDlg::DrawPageOutline(kit::Canvas& canvas) {

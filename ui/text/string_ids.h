@@ -51,6 +51,9 @@ inline constexpr std::uint32_t kIdsPasswordForFile = 57380;
 // The two digital IDs an import would put in each other's place, after the question 57354.
 inline constexpr std::uint32_t kIdsReplacedId = 57381;
 inline constexpr std::uint32_t kIdsReplacingId = 57382;
+// What a screen reader reads as the placement preview's value: the image's distance from the
+// page's left and top edges in points, and its size in percent, filled in in that order.
+inline constexpr std::uint32_t kIdsPreviewValue = 57383;
 
 // The ranges that marked lists are filled from (Russian only).
 inline constexpr std::uint32_t kIdsFirstCountry = 141;

@@ -1,6 +1,8 @@
 #include "ui/kit/qt/dialog_widget.h"
 
 #include <QAbstractSlider>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -126,6 +128,8 @@ void ScrollToShownRow(QTreeWidget& list, const ControlState& control) {
     });
 }
 
+QAccessibleInterface* FrameAccessibility(const QString& className, QObject* object);
+
 // A frame the dialog paints on, such as the placement preview: see-through, so that the dialog's
 // own painting shows, and letting the mouse through to the dialog; it takes the focus and hands
 // the arrow keys to the dialog as steps of one pixel, ten with Shift.
@@ -133,10 +137,17 @@ class FrameSurface : public QWidget {
 public:
     FrameSurface(QWidget* parent, DialogWindow& window, int id)
         : QWidget(parent), m_window(window), m_id(id) {
+        static const bool installed = [] {
+            QAccessible::installFactory(FrameAccessibility);
+            return true;
+        }();
+        (void)installed;
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::StrongFocus);
     }
+
+    const ControlState* State() const { return m_window.Find(m_id); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -178,7 +189,43 @@ private:
     int m_id;
 };
 
+// What a screen reader finds for a frame: a canvas named by the text beside it (the widget's
+// accessible name), whose value is what the dialog says it shows.
+class FrameAccessible : public QAccessibleWidget {
+public:
+    FrameAccessible(FrameSurface* frame, const ControlState* state)
+        : QAccessibleWidget(frame, QAccessible::Canvas), m_state(state) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return ToQString(m_state->accessibleValue);
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    const ControlState* m_state;
+};
+
+QAccessibleInterface* FrameAccessibility(const QString&, QObject* object) {
+    auto* frame = dynamic_cast<FrameSurface*>(object);
+    if (frame == nullptr) return nullptr;
+    const ControlState* state = frame->State();
+    return state != nullptr ? new FrameAccessible(frame, state) : nullptr;
+}
+
 bool IsFrame(const ControlState& control) { return control.kind == ControlKind::BlackFrame; }
+
+// Controls that show no text of their own, and so are named by the label before them.
+bool TakesLabel(const ControlState& control) {
+    switch (control.kind) {
+        case ControlKind::Edit:
+        case ControlKind::ComboBox:
+        case ControlKind::ListView:
+        case ControlKind::Slider:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Takes part in the Tab order: every control the user works with, the frames included.
 bool TakesFocus(const ControlState& control) { return !control.IsStatic() || IsFrame(control); }
@@ -371,15 +418,15 @@ void DialogWidget::SetUpTabOrder() {
         if (previous != nullptr) setTabOrder(previous, widget);
         previous = widget;
     }
-    // A label's mnemonic moves to the next control the Tab key reaches.
+    // A label labels the control right after it, and its mnemonic moves there, when that
+    // control has no text of its own: screen readers then name each control by its own label,
+    // not by a note or an introduction that happens to stand before it.
     for (std::size_t i = 0; i < controls.size(); ++i) {
         auto* label = qobject_cast<QLabel*>(m_widgets[i]);
         if (label == nullptr || controls[i]->kind != ControlKind::Text) continue;
-        for (std::size_t next = i + 1; next < controls.size(); ++next) {
-            if (m_widgets[next] != nullptr && controls[next]->Has(kTabStop)) {
-                label->setBuddy(m_widgets[next]);
-                break;
-            }
+        const std::size_t next = i + 1;
+        if (next < controls.size() && m_widgets[next] != nullptr && TakesLabel(*controls[next])) {
+            label->setBuddy(m_widgets[next]);
         }
         ControlChanged(*controls[i], ControlAspect::Text);
     }
@@ -590,6 +637,11 @@ void DialogWidget::ControlChanged(const ControlState& control, ControlAspect asp
             break;
         case ControlAspect::ExtendedStyle:
             break;
+        case ControlAspect::AccessibleValue: {
+            QAccessibleValueChangeEvent changed(widget, ToQString(control.accessibleValue));
+            QAccessible::updateAccessibility(&changed);
+            break;
+        }
     }
 }
 

@@ -364,6 +364,8 @@ void NativeDialog::Write(const ControlState& control, ControlAspect aspect) {
                 Send(child, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, control.extendedStyle);
             }
             break;
+        case ControlAspect::AccessibleValue:
+            break;
     }
 }
 
