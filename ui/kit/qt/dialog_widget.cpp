@@ -18,10 +18,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "ui/kit/module_context.h"
 #include "ui/kit/qt/conversions.h"
@@ -230,6 +234,33 @@ bool TakesLabel(const ControlState& control) {
 // Takes part in the Tab order: every control the user works with, the frames included.
 bool TakesFocus(const ControlState& control) { return !control.IsStatic() || IsFrame(control); }
 
+// Room the window system's frame and title take around a dialog on the screen.
+constexpr QSize kWindowFrameAllowance{16, 48};
+
+// The dialog's client area: it holds the controls, the dialog paints on it and takes the mouse
+// on it.
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(DialogWidget& dialog) : QWidget(&dialog), m_dialog(dialog) {
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { m_dialog.PaintClient(event); }
+    void mousePressEvent(QMouseEvent* event) override {
+        m_dialog.ClientMouse(MouseAction::ButtonDown, event->button(), event->position().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        m_dialog.ClientMouse(MouseAction::Move, Qt::NoButton, event->position().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        m_dialog.ClientMouse(MouseAction::ButtonUp, event->button(), event->position().toPoint());
+    }
+
+private:
+    DialogWidget& m_dialog;
+};
+
 }  // namespace
 
 QFont DialogFontOf(const DialogFont& font) {
@@ -249,13 +280,14 @@ BaseUnits BaseUnitsOf(const QFont& font) {
 DialogWidget::DialogWidget(DialogWindow& window, const QFont& font, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_window(window) {
+      m_window(window),
+      m_client(new ClientArea(*this)) {
     setModal(true);
     setFont(font);
     setMouseTracking(true);
     setWindowTitle(ToQString(window.Caption()));
     const Size size = window.ClientSize();
-    setFixedSize(size.width, size.height);
+    m_client->setFixedSize(size.width, size.height);
     for (const auto& control : window.Controls()) {
         QWidget* widget = MakeWidget(*control);
         m_widgets.push_back(widget);
@@ -272,7 +304,34 @@ DialogWidget::DialogWidget(DialogWindow& window, const QFont& font, QWidget* par
     SetUpAccessibleNames();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (const std::optional<int> id = IdOf(now)) m_window.UserFocus(*id);
+        // The keyboard never works on a control the user cannot see.
+        if (m_scroll != nullptr && now != nullptr && m_client->isAncestorOf(now)) {
+            m_scroll->ensureWidgetVisible(now);
+        }
     });
+    FitToScreen();
+}
+
+void DialogWidget::FitToScreen() {
+    const QScreen* shown = parentWidget() != nullptr ? parentWidget()->screen() : screen();
+    const QSize client = m_client->size();
+    const QSize room =
+        shown != nullptr ? shown->availableGeometry().size() - kWindowFrameAllowance : client;
+    if (client.width() <= room.width() && client.height() <= room.height()) {
+        setFixedSize(client);
+        return;
+    }
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(m_client);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    // Scroll bars only where it must: the window grows no larger than its content with them.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    const QSize whole = client + QSize(bar, bar);
+    setMaximumSize(whole);
+    resize(whole.boundedTo(room.expandedTo(QSize(1, 1))));
 }
 
 DialogWidget::~DialogWidget() = default;
@@ -285,25 +344,25 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
     switch (control.kind) {
         case ControlKind::PushButton:
         case ControlKind::DefaultPushButton: {
-            auto* button = new QPushButton(this);
+            auto* button = new QPushButton(m_client);
             button->setAutoDefault(true);
             button->setDefault(control.kind == ControlKind::DefaultPushButton);
             return button;
         }
         case ControlKind::CheckBox:
-            return new QCheckBox(this);
+            return new QCheckBox(m_client);
         case ControlKind::RadioButton: {
-            auto* radio = new QRadioButton(this);
+            auto* radio = new QRadioButton(m_client);
             radio->setAutoExclusive(false);  // grouped as the template groups them
             return radio;
         }
         case ControlKind::Edit: {
-            auto* edit = new QLineEdit(this);
+            auto* edit = new QLineEdit(m_client);
             if (control.Has(kPassword)) edit->setEchoMode(QLineEdit::Password);
             return edit;
         }
         case ControlKind::ComboBox: {
-            auto* combo = new QComboBox(this);
+            auto* combo = new QComboBox(m_client);
             if (!control.Has(kComboDropList)) {
                 combo->setEditable(true);
                 combo->setInsertPolicy(QComboBox::NoInsert);
@@ -313,7 +372,7 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
             return combo;
         }
         case ControlKind::ListView: {
-            auto* list = new QTreeWidget(this);
+            auto* list = new QTreeWidget(m_client);
             list->setRootIsDecorated(false);
             list->setItemsExpandable(false);
             list->setUniformRowHeights(true);
@@ -328,21 +387,21 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
             return list;
         }
         case ControlKind::Slider: {
-            auto* slider = new QSlider(Qt::Horizontal, this);
+            auto* slider = new QSlider(Qt::Horizontal, m_client);
             slider->setTickPosition(QSlider::NoTicks);
             slider->setPageStep(1);
             return slider;
         }
         case ControlKind::Text: {
-            auto* label = new QLabel(this);
+            auto* label = new QLabel(m_client);
             label->setWordWrap(true);
             label->setAlignment(TextAlignment(control));
             return label;
         }
         case ControlKind::GroupBox:
-            return new QGroupBox(this);
+            return new QGroupBox(m_client);
         case ControlKind::Icon: {
-            auto* picture = new QLabel(this);
+            auto* picture = new QLabel(m_client);
             picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             if (const std::optional<Bitmap> icon = LoadIcon(control.source->iconId)) {
                 QPixmap pixmap = QPixmap::fromImage(ToQImage(*icon));
@@ -355,7 +414,7 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
             return picture;
         }
         case ControlKind::BlackFrame:
-            return new FrameSurface(this, m_window, control.id);
+            return new FrameSurface(m_client, m_window, control.id);
     }
     return nullptr;
 }
@@ -660,9 +719,9 @@ void DialogWidget::FocusChanged() {
 void DialogWidget::Redraw(const Rect& area, bool, bool now) {
     // Qt composes every paint off-screen, so there is no flicker to spare by not erasing.
     if (now) {
-        repaint(ToQRect(area));
+        m_client->repaint(ToQRect(area));
     } else {
-        update(ToQRect(area));
+        m_client->update(ToQRect(area));
     }
 }
 
@@ -674,8 +733,8 @@ void DialogWidget::Ended() { done(m_window.Result()); }
 
 void DialogWidget::reject() { m_window.UserEscape(); }
 
-void DialogWidget::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
+void DialogWidget::PaintClient(QPaintEvent* event) {
+    QPainter painter(m_client);
     painter.setPen(QPen(Qt::black, 0));
     for (const auto& control : m_window.Controls()) {
         if (control->kind == ControlKind::BlackFrame && control->visible) {
@@ -686,30 +745,31 @@ void DialogWidget::paintEvent(QPaintEvent* event) {
     m_window.Paint(paint);
 }
 
-void DialogWidget::Mouse(MouseAction action, QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+void DialogWidget::ClientMouse(MouseAction action, Qt::MouseButton button, QPoint at) {
+    if (action != MouseAction::Move && button != Qt::LeftButton) return;
+    if (action == MouseAction::ButtonDown) {
+        // A click on a frame gives it the focus, as the mouse passes through it to the dialog.
+        const auto& controls = m_window.Controls();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (IsFrame(*controls[i]) && m_widgets[i] != nullptr && m_widgets[i]->isVisible() &&
+                m_widgets[i]->geometry().contains(at)) {
+                m_widgets[i]->setFocus(Qt::MouseFocusReason);
+            }
+        }
+    }
     m_window.UserMouse(action, {at.x(), at.y()});
 }
 
-void DialogWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    // A click on a frame gives it the focus, as the mouse passes through it to the dialog.
-    const QPoint at = event->position().toPoint();
-    const auto& controls = m_window.Controls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (IsFrame(*controls[i]) && m_widgets[i] != nullptr && m_widgets[i]->isVisible() &&
-            m_widgets[i]->geometry().contains(at)) {
-            m_widgets[i]->setFocus(Qt::MouseFocusReason);
-        }
-    }
-    Mouse(MouseAction::ButtonDown, event);
+// What reaches the dialog outside its client area, such as a test's click on the window.
+void DialogWidget::Mouse(MouseAction action, QMouseEvent* event) {
+    ClientMouse(action, event->button(), m_client->mapFrom(this, event->position().toPoint()));
 }
+
+void DialogWidget::mousePressEvent(QMouseEvent* event) { Mouse(MouseAction::ButtonDown, event); }
 
 void DialogWidget::mouseMoveEvent(QMouseEvent* event) { Mouse(MouseAction::Move, event); }
 
-void DialogWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) Mouse(MouseAction::ButtonUp, event);
-}
+void DialogWidget::mouseReleaseEvent(QMouseEvent* event) { Mouse(MouseAction::ButtonUp, event); }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;

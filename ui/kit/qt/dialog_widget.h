@@ -10,6 +10,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QRadioButton;
+class QScrollArea;
 
 namespace zyld::kit::qt {
 
@@ -29,6 +30,11 @@ public:
     // take the focus; the dialog paints them itself.
     QWidget* ControlWidget(std::size_t index) const;
 
+    // The client area, which holds the controls: the dialog paints on it and takes the mouse on
+    // it, in its coordinates.
+    void PaintClient(QPaintEvent* event);
+    void ClientMouse(MouseAction action, Qt::MouseButton button, QPoint at);
+
     void ControlChanged(const ControlState& control, ControlAspect aspect) override;
     void CaptionChanged() override;
     void IconChanged() override;
@@ -41,7 +47,6 @@ public:
     void reject() override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -65,8 +70,13 @@ private:
     void ShowAll(const ControlState& control);
     std::optional<int> IdOf(const QWidget* widget) const;
     void Mouse(MouseAction action, QMouseEvent* event);
+    // After the layout: a client area larger than the screen's work area scrolls inside a window
+    // that fits it.
+    void FitToScreen();
 
     DialogWindow& m_window;
+    QWidget* m_client;
+    QScrollArea* m_scroll = nullptr;  // only on a screen too small for the client area
     std::vector<QWidget*> m_widgets;  // by template index
     std::map<const ControlState*, QWidget*> m_byState;
     std::map<const QObject*, int> m_listViewports;
