@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "tests/sign/id_commands.h"
 #include "tests/support/certificates.h"
+#include "tool/open_ssl.h"
 
 namespace zyld::sign::test {
 namespace {
@@ -158,7 +159,7 @@ TEST_F(NewCommand, ALongPasswordIsConfirmedAndOpensTheNewId) {
         });
     EXPECT_EQ(Sign(), -1);
     EXPECT_TRUE(user.Messages().empty());
-    EXPECT_EQ(ZYLDVALIDATE(W((Store() / "Jane.pfx").string()).c_str(), password.c_str()), 1);
+    EXPECT_EQ(COpenSsl().CheckPassword(W((Store() / "Jane.pfx").string()), password), 1);
 }
 
 TEST_F(NewCommand, APasswordWithALineBreakIsRefusedAndTheDialogStaysOpen) {

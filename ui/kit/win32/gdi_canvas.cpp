@@ -78,7 +78,8 @@ void GdiCanvas::DrawText(const Rect& rect, WStringView text) {
     RECT measured{rect.left, rect.top, rect.right, rect.top};
     ::DrawTextW(m_dc, wide.c_str(), static_cast<int>(wide.size()), &measured,
                 DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-    const int top = rect.top + std::max(0, (rect.Height() - (measured.bottom - measured.top)) / 2);
+    const int height = static_cast<int>(measured.bottom - measured.top);
+    const int top = rect.top + std::max(0, (rect.Height() - height) / 2);
     RECT place{rect.left, top, rect.right, rect.bottom};
     ::DrawTextW(m_dc, wide.c_str(), static_cast<int>(wide.size()), &place,
                 DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
