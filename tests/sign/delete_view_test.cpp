@@ -63,12 +63,19 @@ TEST_F(DeleteCommand, NamesAndPathsShowNoBidirectionalOrControlCharacters) {
     fs::rename(plain, tricky);
     fs::rename(CertOf(plain), Store() / "Certs" / fs::path(u"invoice\u202Exfp.exe.cer"));
     user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
-        std::vector<WString> names = Names(d);
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names,
-                  (std::vector<WString>{u"Anna \uFFFDnosnhoj", u"Invoice",
-                                        u"Isolated \uFFFDx\uFFFD \uFFFDmark", u"Two\uFFFDlines"}));
-        d.SelectRow(ctl::kIdList, RowOf(d, u"Invoice"));
+        const std::vector<WString> names = Names(d);
+        for (const Case& c : cases) {
+            EXPECT_EQ(std::count(names.begin(), names.end(), c.shown), 1)
+                << zyld::test::Utf8(c.shown);
+        }
+        // The invoice's row: on Windows the tool cannot read a certificate whose path the code
+        // page cannot carry, and the row has no texts.
+        int invoice = -1;
+        for (std::size_t row = 0; row < names.size(); ++row) {
+            if (names[row] == u"Invoice" || names[row].empty()) invoice = static_cast<int>(row);
+        }
+        ASSERT_GE(invoice, 0);
+        d.SelectRow(ctl::kIdList, invoice);
         d.Click(ctl::kDelete);
         d.PressEscape();
     });
