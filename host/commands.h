@@ -8,16 +8,30 @@ namespace zyld::host {
 // Exit codes of the host program.
 enum ExitCode : int {
     kExitOk = 0,
-    kExitRefused = 1,   // the module did not do the work (wrong password, creation failed...)
+    kExitRefused = 1,   // the work was not done (wrong password, creation failed, output lost...)
     kExitUsage = 2,     // the command line or the input is wrong
     kExitInternal = 3,  // the module could not be loaded or reported an unexpected error
+    kExitMissing = 4,   // the digital ID named does not exist
 };
 
 using Arguments = std::vector<std::string>;
 
-int RunCreate(const Arguments& args);
-int RunNew(const Arguments& args);
-int RunValidate(const Arguments& args);
-int RunExport(const Arguments& args);
+struct Command;
+
+// The commands of the host program, in the order its help lists them.
+const std::vector<const Command*>& AllCommands();
+
+// Each command's table, defined beside its run.
+const Command& NewCommand();
+const Command& CreateCommand();
+const Command& ValidateCommand();
+const Command& ExportCommand();
+const Command& ShowCommand();
+const Command& PasswdCommand();
+const Command& ListCommand();
+const Command& ImportCommand();
+const Command& DeleteCommand();
+const Command& ExportIdCommand();
+const Command& SignCommand();
 
 }  // namespace zyld::host

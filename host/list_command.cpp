@@ -1,37 +1,38 @@
-#include "host/list_command.h"
-
-#include <cstdio>
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "host/command_line.h"
+#include "host/command_table.h"
 #include "host/expiry_time.h"
-#include "host/options.h"
+#include "host/fingerprint.h"
+#include "host/json_text.h"
+#include "host/named_id.h"
+#include "host/pem_text.h"
+#include "host/table_layout.h"
 #include "host/terminal_text.h"
 #include "host/tool_check.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "store/id_store.h"
+#include "tool/file_limits.h"
 #include "tool/open_ssl.h"
 
 namespace zyld::host {
 namespace {
 
-const char* kListHelp =
-    "usage: zyldsign list [--format table|json]\n"
-    "Lists the digital IDs of the user's store as the signature dialog's list shows them, in\n"
-    "its order: the common name of each certificate's subject (Name) and issuer (Issuer), its\n"
-    "expiry (Expires) and the digital ID file. IDs without a certificate are not listed.\n"
-    "  --format table  a table for people (the default), files relative to the store folder\n"
-    "  --format json   one JSON array (UTF-8), one object per digital ID in list order:\n"
-    "                  {\"name\": TEXT, \"issuer\": TEXT, \"expires\": TEXT,\n"
-    "                   \"expiry\": ISO_8601_UTC, \"expired\": BOOLEAN,\n"
-    "                   \"file\": ID_PATH, \"certificate\": CERTIFICATE_PATH}\n"
-    "                  \"expires\" is the tool's own text, \"expiry\" the same time as\n"
-    "                  2036-12-20T21:11:35Z; \"expiry\" and \"expired\" are null when the\n"
-    "                  text is no time. Paths are absolute; an empty store gives [].\n";
+// A column is shortened to no fewer columns than its heading takes, nor than this.
+constexpr int kLeastColumnWidth = 6;
+constexpr int kColumnGap = 2;
+
+// A row of the list with what the list computes itself.
+struct ListedId {
+    DigitalIdRow row;
+    std::optional<std::string> sha256;  // of the certificate copy, when it is one
+};
 
 WString RelativeToStore(const WString& path, const WString& storeFolder) {
     WString prefix = storeFolder;
@@ -39,69 +40,69 @@ WString RelativeToStore(const WString& path, const WString& storeFolder) {
     return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
 }
 
-void PrintTable(const std::vector<DigitalIdRow>& rows, const WString& storeFolder) {
-    std::cout << "Digital IDs in " << platform::ToUtf8(storeFolder) << "\n";
-    if (rows.empty()) {
+std::optional<std::string> CertificateFingerprint(const WString& certPath) {
+    const auto bytes = platform::ReadWholeFile(certPath, kMaxCertificateBytes);
+    const auto der = bytes ? CertificateDer(*bytes) : std::nullopt;
+    if (!der) return std::nullopt;
+    return Sha256Fingerprint(*der);
+}
+
+// Upper and lower case of the Latin letters sort together; the rest by code unit.
+WString SortKey(const WString& text) {
+    WString key = text;
+    for (WChar& c : key) {
+        if (c >= u'A' && c <= u'Z') c = static_cast<WChar>(c - u'A' + u'a');
+    }
+    return key;
+}
+
+// By name, then by file.
+void SortByName(std::vector<ListedId>& ids) {
+    std::stable_sort(ids.begin(), ids.end(), [](const ListedId& a, const ListedId& b) {
+        const WString left = SortKey(a.row.name);
+        const WString right = SortKey(b.row.name);
+        if (left != right) return left < right;
+        return a.row.idPath < b.row.idPath;
+    });
+}
+
+void PrintTable(const std::vector<ListedId>& ids, const WString& storeFolder, bool whole) {
+    std::cout << "Digital IDs in " << Shown(storeFolder) << "\n";
+    if (ids.empty()) {
         std::cout << "(none)\n";
         return;
     }
-    std::vector<std::vector<TerminalText>> table{{ForTerminal(u"Name"), ForTerminal(u"Issuer"),
-                                                  ForTerminal(u"Expires"), ForTerminal(u"File")}};
-    for (const DigitalIdRow& row : rows) {
-        table.push_back({ForTerminal(row.name), ForTerminal(row.issuer), ForTerminal(row.expires),
-                         ForTerminal(RelativeToStore(row.idPath, storeFolder))});
+    std::vector<std::vector<WString>> cells{{u"Name", u"Issuer", u"Expires", u"File"}};
+    if (whole) cells[0].push_back(u"SHA-256");
+    for (const ListedId& id : ids) {
+        cells.push_back(
+            {id.row.name, id.row.issuer, id.row.expires,
+             platform::FromUtf8(TypedFileName(RelativeToStore(id.row.idPath, storeFolder)))});
+        if (whole) cells.back().push_back(platform::FromUtf8(id.sha256.value_or("")));
     }
-    std::vector<int> widths(4, 0);
-    for (const auto& line : table) {
-        for (std::size_t column = 0; column < line.size(); ++column) {
-            widths[column] = std::max(widths[column], line[column].columns);
+    const std::size_t columns = cells[0].size();
+    std::vector<int> widths(columns, 0);
+    std::vector<int> least(columns, 0);
+    for (std::size_t column = 0; column < columns; ++column) {
+        least[column] = std::max(kLeastColumnWidth, ForTerminal(cells[0][column]).columns);
+        for (const auto& line : cells) {
+            widths[column] = std::max(widths[column], ForTerminal(line[column]).columns);
         }
     }
-    for (const auto& line : table) {
+    // Piped output and --long keep whole rows; a terminal gets rows that fit it.
+    const auto terminalWidth = whole ? std::nullopt : platform::OutputTerminalWidth();
+    if (terminalWidth) widths = FitColumns(widths, least, kColumnGap, *terminalWidth);
+    for (const auto& line : cells) {
         std::string out;
-        for (std::size_t column = 0; column < line.size(); ++column) {
-            out += line[column].utf8;
-            if (column + 1 < line.size()) {
-                out += std::string(widths[column] - line[column].columns + 2, ' ');
+        for (std::size_t column = 0; column < columns; ++column) {
+            const TerminalText shown = ForTerminal(line[column], widths[column]);
+            out += shown.utf8;
+            if (column + 1 < columns) {
+                out += std::string(widths[column] - shown.columns + kColumnGap, ' ');
             }
         }
         std::cout << out << "\n";
     }
-}
-
-bool IsHighSurrogate(WChar c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(WChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// A JSON string that reaches a terminal harmless: what would steer it, and unpaired
-// surrogates (file names that are no valid UTF-8), stand escaped.
-std::string JsonString(const WString& value) {
-    std::string out = "\"";
-    WString plain;  // the units since the last escape, written out as UTF-8 together
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const WChar c = value[i];
-        if (IsHighSurrogate(c) && i + 1 < value.size() && IsLowSurrogate(value[i + 1])) {
-            plain += c;
-            plain += value[++i];
-            continue;
-        }
-        const bool escaped =
-            c == u'"' || c == u'\\' || SteersTerminal(c) || IsHighSurrogate(c) || IsLowSurrogate(c);
-        if (!escaped) {
-            plain += c;
-            continue;
-        }
-        out += platform::ToUtf8(plain);
-        plain.clear();
-        if (c == u'"' || c == u'\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(c));
-            out += code;
-        }
-    }
-    return out + platform::ToUtf8(plain) + "\"";
 }
 
 // The expiry in ISO 8601 and whether it has passed; both null when the tool's text is no time.
@@ -112,39 +113,28 @@ std::string ExpiryMembers(const WString& expires, std::time_t now) {
            "\", \"expired\": " + (*time <= now ? "true" : "false");
 }
 
-void PrintJson(const std::vector<DigitalIdRow>& rows) {
+void PrintJson(const std::vector<ListedId>& ids) {
     const std::time_t now = std::time(nullptr);
     std::cout << "[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const DigitalIdRow& row = rows[i];
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const DigitalIdRow& row = ids[i].row;
         std::cout << (i == 0 ? "\n" : ",\n") << "  {\"name\": " << JsonString(row.name)
                   << ", \"issuer\": " << JsonString(row.issuer)
                   << ", \"expires\": " << JsonString(row.expires) << ", "
                   << ExpiryMembers(row.expires, now) << ", \"file\": " << JsonString(row.idPath)
-                  << ", \"certificate\": " << JsonString(row.certPath) << "}";
+                  << ", \"certificate\": " << JsonString(row.certPath)
+                  << ", \"sha256\": " << (ids[i].sha256 ? "\"" + *ids[i].sha256 + "\"" : "null")
+                  << "}";
     }
-    std::cout << (rows.empty() ? "]\n" : "\n]\n");
+    std::cout << (ids.empty() ? "]\n" : "\n]\n");
 }
 
-}  // namespace
-
-int RunList(const Arguments& args) {
-    const ParsedOptions parsed = ParseOptions(args, {"--format"}, {"--help"});
-    if (parsed.Has("--help")) {
-        std::cout << kListHelp;
-        return kExitOk;
-    }
+int RunList(const Command& command, const ParsedOptions& parsed) {
     const std::string format = parsed.Value("--format").value_or("table");
-    std::string error = parsed.error;
-    if (error.empty() && !parsed.positionals.empty()) error = "list takes no file arguments";
-    if (error.empty() && format != "table" && format != "json") {
-        error = "--format is table or json";
+    if (format != "table" && format != "json") {
+        return UsageError(command, "--format takes table or json");
     }
-    if (!error.empty()) {
-        std::cerr << "zyldsign: " << error << "\n" << kListHelp;
-        return kExitUsage;
-    }
-
+    const bool whole = parsed.Has("--long");
     const auto storeFolder = UserStore();
     if (!storeFolder) return kExitInternal;
     try {
@@ -152,19 +142,53 @@ int RunList(const Arguments& args) {
         // Without a usable tool the IDs are still listed, with empty columns.
         if (openSsl.GetToolProgram().refusal) {
             std::cerr << "zyldsign: " << ToolWorkProblem().value_or("no usable tool")
-                      << "; names and expiry cannot be read\n";
+                      << "; names and expiry cannot be read.\n";
         }
-        const std::vector<DigitalIdRow> rows = ListDigitalIds(openSsl, *storeFolder);
+        std::vector<ListedId> ids;
+        for (DigitalIdRow& row : ListDigitalIds(openSsl, *storeFolder)) {
+            ids.push_back({std::move(row), std::nullopt});
+        }
+        if (format == "json" || whole) {
+            for (ListedId& id : ids) id.sha256 = CertificateFingerprint(id.row.certPath);
+        }
+        SortByName(ids);
         if (format == "json") {
-            PrintJson(rows);
+            PrintJson(ids);
         } else {
-            PrintTable(rows, *storeFolder);
+            PrintTable(ids, *storeFolder, whole);
         }
     } catch (const ToolError& failure) {
-        std::cerr << "zyldsign: " << ToolWorkProblem().value_or(failure.what()) << "\n";
+        std::cerr << "zyldsign: " << ToolWorkProblem().value_or(failure.what()) << ".\n";
         return kExitInternal;
     }
     return kExitOk;
+}
+
+}  // namespace
+
+const Command& ListCommand() {
+    static const Command command{
+        "list",
+        "",
+        0,
+        "list the digital IDs of the user's store (Name, Issuer, Expires, File)",
+        "Lists the digital IDs of the user's store, sorted by name: the common name of each\n"
+        "certificate's subject (Name) and issuer (Issuer), its expiry (Expires) and the digital\n"
+        "ID file, relative to the store folder, as the other commands take it (a name that is\n"
+        "no UTF-8 or holds control characters in the shell's $'...' quoting). IDs without a\n"
+        "certificate are not listed. At a terminal the widest columns are shortened (ending\n"
+        "in …) so that each row fits; piped output keeps whole rows.\n"
+        "The JSON form is one array (UTF-8), one object per digital ID:\n"
+        "  {\"name\": TEXT, \"issuer\": TEXT, \"expires\": TEXT, \"expiry\": ISO_8601_UTC,\n"
+        "   \"expired\": BOOLEAN, \"file\": ID_PATH, \"certificate\": CERTIFICATE_PATH,\n"
+        "   \"sha256\": FINGERPRINT}\n"
+        "\"expires\" is the tool's own text, \"expiry\" the same time as 2036-12-20T21:11:35Z;\n"
+        "\"expiry\" and \"expired\" are null when the text is no time, \"sha256\" when the\n"
+        "certificate copy cannot be read. Paths are absolute; an empty store gives [].\n",
+        {{"--format", "FORMAT", "table, a table for people (the default), or json"},
+         {"--long", "", "show every column whole, and the certificate's SHA-256 fingerprint"}},
+        RunList};
+    return command;
 }
 
 }  // namespace zyld::host

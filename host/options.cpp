@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "host/near_name.h"
+
 namespace zyld::host {
 namespace {
 
@@ -19,7 +21,11 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 // optopt holds the code of a known option, and whether it takes a value.
 std::string OptionError(const std::string& given, int code, const std::vector<std::string>& names,
                         const std::vector<std::string>& valueOptions) {
-    if (code < kFirstOptionCode) return "unknown option " + given;
+    if (code < kFirstOptionCode) {
+        const std::string name = given.substr(0, given.find('='));
+        const auto meant = name.rfind("--", 0) == 0 ? NearestName(name, names) : std::nullopt;
+        return "unknown option " + given + (meant ? "; did you mean " + *meant + "?" : "");
+    }
     const std::string& name = names[static_cast<std::size_t>(code - kFirstOptionCode)];
     if (Contains(valueOptions, name)) return given + " needs a value";
     return given.substr(0, given.find('=')) + " takes no value";

@@ -1,23 +1,14 @@
 #include "host/output_file.h"
 
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/placed_file.h"
 #include "platform/text.h"
 #include "tool/temp_file.h"
 
 namespace zyld::host {
-namespace {
 
-bool CopyToStandardOutput(const WString& path, std::uint64_t maxBytes) {
-    const auto bytes = platform::ReadWholeFile(path, maxBytes);
-    return bytes && platform::WriteStandardOutput(*bytes);
-}
-
-}  // namespace
-
-std::optional<std::string> DestinationProblem(const std::string& path) {
-    const WString file = platform::AbsolutePath(platform::FromUtf8(path));
+std::optional<std::string> DestinationProblem(const WString& file) {
     if (platform::IsWritableFile(file)) return std::nullopt;
     const WString folder = platform::FolderOf(file);
     const std::string shown = platform::ToUtf8(folder);
@@ -28,14 +19,21 @@ std::optional<std::string> DestinationProblem(const std::string& path) {
     return std::nullopt;
 }
 
-bool WriteOutput(const std::string& operand, std::uint64_t maxBytes,
-                 const std::function<bool(const WString& path)>& write) {
-    if (!IsStandardOutput(operand)) return write(platform::FromUtf8(operand));
+bool WriteOutput(const std::string& operand, const WString& target, std::uint64_t maxBytes,
+                 const std::function<bool(const WString& path)>& write,
+                 const OutputConversion& convert, platform::FileAccess access) {
+    if (!IsStandardOutput(operand) && !convert) return write(target);
     const auto folder = PrepareTempFolder();
     auto staged = folder ? TempFile::MakeIn(*folder) : std::nullopt;
     if (!staged) return false;
     staged->Unmark();
-    return write(staged->path()) && CopyToStandardOutput(staged->path(), maxBytes);
+    if (!write(staged->path())) return false;
+    auto bytes = platform::ReadWholeFile(staged->path(), maxBytes);
+    if (bytes && convert) bytes = convert(*bytes);
+    if (!bytes) return false;
+    if (IsStandardOutput(operand)) return platform::WriteStandardOutput(*bytes);
+    return platform::PlaceFile(target, *bytes, access, platform::Placement::Replace) ==
+           platform::PlaceResult::Placed;
 }
 
 }  // namespace zyld::host

@@ -1,35 +1,23 @@
-#include "host/sign_command.h"
-
 #include <charconv>
 #include <cstring>
 #include <iostream>
 #include <optional>
 
+#include "host/command_table.h"
+#include "host/commands.h"
 #include "host/host_text.h"
 #include "host/module.h"
 #include "host/options.h"
 #include "host/settings_file.h"
+#include "platform/core_dumps.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/placed_file.h"
+#include "platform/running_program.h"
 #include "platform/text.h"
 
 namespace zyld::host {
 namespace {
-
-const char* kSignHelp =
-    "usage: zyldsign sign [--mode N] [--page WIDTHxHEIGHT] [--title TITLE] SETTINGS_FILE\n"
-    "Shows the signature settings dialog over the record in SETTINGS_FILE (made when missing)\n"
-    "and writes the record back to it. Prints the result code and the record afterwards; in\n"
-    "sign mode the password handed back is reported only as verified, with its length.\n"
-    "  --mode N            1 sign, 2 settings (default), 3 and up: settings needing an ID,\n"
-    "                      0 or less: view only\n"
-    "  --page WxH          page size in tenths of a millimetre (default 2100x2970, A4)\n"
-    "  --title TITLE       the host's title (default \"zyldsign\")\n"
-    "The settings file has one 'key = value' line per field:\n"
-    "  flags image-size image-x image-y digital-id contact location reason image-file\n"
-    "Exit codes: 0 confirmed with OK, 1 closed otherwise or no window could be shown,\n"
-    "2 usage error, 3 module not loadable or unexpected error.\n";
 
 // The module's buffer for the password it hands back; the prompt takes at most 32 characters.
 constexpr std::uint32_t kPasswordBuffer = 64;
@@ -55,46 +43,36 @@ std::optional<std::string> ReadSettingsText(const WString& path) {
     return platform::ReadWholeFile(path, kMaxSettingsFileBytes);
 }
 
-int UsageError(const std::string& message) {
-    std::cerr << "zyldsign: " << message << "\n" << kSignHelp;
-    return kExitUsage;
-}
-
-}  // namespace
-
-int RunSign(const Arguments& args) {
-    const ParsedOptions parsed = ParseOptions(args, {"--mode", "--page", "--title"}, {"--help"});
-    if (parsed.Has("--help")) {
-        std::cout << kSignHelp;
-        return kExitOk;
-    }
-    if (!parsed.error.empty()) return UsageError(parsed.error);
-    if (parsed.positionals.size() != 1) return UsageError("expected one settings file");
+int RunSign(const Command& command, const ParsedOptions& parsed) {
     int32_t mode = 2;
     int32_t width = 2100;
     int32_t height = 2970;
-    if (!ParseInt(parsed.Value("--mode").value_or("2"), mode)) return UsageError("bad --mode");
+    if (!ParseInt(parsed.Value("--mode").value_or("2"), mode)) {
+        return UsageError(command, "--mode takes a whole number");
+    }
     if (!ParsePage(parsed.Value("--page").value_or("2100x2970"), width, height)) {
-        return UsageError("--page is WIDTHxHEIGHT, for example 2100x2970");
+        return UsageError(command, "--page takes WIDTHxHEIGHT, for example 2100x2970");
     }
     const HostString title =
         ToHost(platform::FromUtf8(parsed.Value("--title").value_or("zyldsign")));
 
     const std::string& file = parsed.positionals[0];
-    const WString path = platform::AbsolutePath(platform::FromUtf8(file));
+    const WString path = platform::AbsolutePath(platform::FromArgument(file));
     const auto text = ReadSettingsText(path);
     if (!text) {
         std::cerr << "zyldsign: " << file << " cannot be read as a settings file (it must be a "
-                  << "regular file of at most " << kMaxSettingsFileBytes << " bytes)\n";
+                  << "regular file of at most " << kMaxSettingsFileBytes << " bytes).\n";
         return kExitUsage;
     }
     SignatureSettings record;
     std::string error;
     if (!ParseSettings(*text, record, error)) {
-        std::cerr << "zyldsign: " << file << ": " << error << "\n";
+        std::cerr << "zyldsign: " << file << ": " << Sentence(error) << "\n";
         return kExitUsage;
     }
 
+    // The dialog asks for passwords in this process, and may hand one back.
+    platform::KeepOutOfCoreDumps();
     Module module;
     ZYLD_WCHAR password[kPasswordBuffer] = {};
     const int32_t result =
@@ -107,21 +85,46 @@ int RunSign(const Arguments& args) {
         std::cout << "password verified (" << length << " characters)\n";
     }
     if (result == -2) {
-        std::cerr << "zyldsign: the module refused the call or failed unexpectedly\n";
+        std::cerr << "zyldsign: the module refused the call or failed unexpectedly.\n";
         return kExitInternal;
     }
     if (result == -1) {
         std::cerr << "zyldsign: the dialog was closed without OK, or no window could be shown "
-                     "(is there a display?)\n";
+                     "(is there a display?).\n";
         return kExitRefused;
     }
     // The old settings stay until the new ones are whole on disk.
     if (platform::PlaceFile(path, FormatSettings(record), platform::FileAccess::UserDefault,
                             platform::Placement::Replace) != platform::PlaceResult::Placed) {
-        std::cerr << "zyldsign: cannot write " << file << "\n";
+        std::cerr << "zyldsign: " << file << " cannot be written.\n";
         return kExitInternal;
     }
     return kExitOk;
+}
+
+}  // namespace
+
+const Command& SignCommand() {
+    static const Command command{
+        "sign",
+        "SETTINGS_FILE",
+        1,
+        "show the signature settings dialog over a settings file",
+        "Shows the signature settings dialog over the record in SETTINGS_FILE (made when\n"
+        "missing) and writes the record back to it. Prints the result code and the record\n"
+        "afterwards; in sign mode the password handed back is reported only as verified, with\n"
+        "its length.\n"
+        "The settings file has one 'key = value' line per field:\n"
+        "  flags image-size image-x image-y digital-id contact location reason image-file\n"
+        "Exit codes: 0 confirmed with OK, 1 closed otherwise or no window could be shown,\n"
+        "2 usage error, 3 module not loadable or unexpected error.\n",
+        {{"--mode", "N",
+          "1 sign, 2 settings (default), 3 and up: settings needing an ID,\n"
+          "0 or less: view only"},
+         {"--page", "WxH", "page size in tenths of a millimetre (default 2100x2970, A4)"},
+         {"--title", "TITLE", "the host's title (default \"zyldsign\")"}},
+        RunSign};
+    return command;
 }
 
 }  // namespace zyld::host

@@ -1,14 +1,20 @@
-#include "host/store_commands.h"
-
 #include <iostream>
 #include <optional>
 #include <string>
 
-#include "host/command_line.h"
+#include "host/command_table.h"
+#include "host/named_id.h"
 #include "host/output_file.h"
+#include "host/password_input.h"
+#include "host/pem_text.h"
+#include "host/terminal_text.h"
 #include "host/tool_check.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/running_program.h"
 #include "platform/text.h"
+#include "store/certificate_details.h"
 #include "store/id_store.h"
 #include "tool/file_limits.h"
 #include "tool/open_ssl.h"
@@ -16,187 +22,217 @@
 namespace zyld::host {
 namespace {
 
-const char* kImportHelp =
-    "usage: zyldsign import [--password-stdin] [--replace] ID_FILE\n"
-    "Copies the digital ID at ID_FILE into the user's store under its own file name, once its\n"
-    "password has opened it, and its certificate into the store's Certs folder (in DER form).\n"
-    "A digital ID of the store that the import would replace (one of the same file name, or\n"
-    "one that shares its certificate, as x.pfx does with x.p12) is replaced, and the other one\n"
-    "removed, only with --replace; without it the import is refused (exit code 1).\n"
-    "  --replace         replace such digital IDs\n"
-    "  --password-stdin  read the password from the first line of standard input\n";
-const char* kDeleteHelp =
-    "usage: zyldsign delete ID\n"
-    "Removes a digital ID of the user's store and its certificate. ID names its file as\n"
-    "'zyldsign list' shows it: relative to the store folder, or as an absolute path in it.\n";
-const char* kExportIdHelp =
-    "usage: zyldsign export-id [--certificate] [--replace] ID DEST_FILE\n"
-    "Copies a digital ID of the user's store byte for byte to DEST_FILE (readable by you\n"
-    "alone), or with --certificate its certificate in DER form; DEST_FILE - is standard\n"
-    "output. ID names its file as 'zyldsign list' shows it. No password is needed: the copy\n"
-    "keeps the one it has.\n"
-    "  --certificate  export the certificate instead of the digital ID\n"
-    "  --replace      replace DEST_FILE when it exists (otherwise refused, exit code 1)\n";
-
-std::string Narrow(const WString& text) { return platform::ToUtf8(text); }
-
 int ToolUnavailable(const ToolError& failure) {
-    std::cerr << "zyldsign: " << ToolWorkProblem().value_or(failure.what()) << "\n";
+    std::cerr << "zyldsign: " << ToolWorkProblem().value_or(failure.what()) << ".\n";
     return kExitInternal;
 }
 
-// True when the relative path names an entry below the folder it is taken from: no root, and
-// no part that is empty, "." or "..".
-bool StaysInside(WStringView relative) {
-    if (relative.empty() || platform::RootLength(relative) > 0 ||
-        platform::IsAbsolutePath(relative)) {
+int Import(const Command& command, const ParsedOptions& parsed, const WString& storeFolder) {
+    int exitCode = kExitUsage;
+    std::string error;
+    auto passwords = PasswordInput::FromOptions(parsed, error);
+    if (!passwords) return UsageError(command, error);
+    const auto source = FindFile(parsed.positionals[0], exitCode);
+    if (!source) return exitCode;
+    const std::optional<ImportTarget> target = PlanImport(storeFolder, *source);
+    if (!target) {
+        std::cerr << "zyldsign: the store has no free name left for " << Shown(*source) << ".\n";
+        return kExitRefused;
+    }
+    if (target->replacesId && !parsed.Has("--replace")) {
+        std::cerr << "zyldsign: the import would replace " << Shown(target->idPath)
+                  << "; give --replace to replace it.\n";
+        return kExitRefused;
+    }
+    if (SayToolUnusable()) return kExitInternal;
+    const auto password = passwords->Existing(1);
+    if (!password) return kExitUsage;
+    COpenSsl openSsl;
+    const auto certificate = ReadIdCertificate(openSsl, *source, platform::FromUtf8(*password));
+    if (!certificate) {
+        std::cerr << "zyldsign: the password does not open " << Shown(*source)
+                  << " (or it is no readable digital ID).\n";
+        return kExitRefused;
+    }
+    if (!InstallDigitalId(*target, *source, certificate->path())) {
+        std::cerr << "zyldsign: " << Shown(*source) << " could not be copied into the store; it "
+                  << "is left as it was.\n";
+        return kExitRefused;
+    }
+    std::cout << "imported " << Shown(*source) << " as " << Shown(target->idPath) << "\n";
+    return kExitOk;
+}
+
+int ExportId(const Command& command, const ParsedOptions& parsed, const WString& storeFolder) {
+    const bool certificate = parsed.Has("--certificate");
+    const bool pem = parsed.Has("--pem");
+    if (pem && !certificate) {
+        return UsageError(command,
+                          "--pem goes with --certificate: a digital ID is copied as it is");
+    }
+    int exitCode = kExitRefused;
+    const auto idPath = FindStoreId(storeFolder, parsed.positionals[0], exitCode);
+    if (!idPath) return exitCode;
+    const std::string& file = parsed.positionals[1];
+    const WString target = platform::AbsolutePath(platform::FromArgument(file));
+    if (!IsStandardOutput(file)) {
+        if (const auto problem = DestinationProblem(target)) {
+            std::cerr << "zyldsign: nothing was written: " << *problem << ".\n";
+            return kExitRefused;
+        }
+        if (platform::IsFile(target) && !parsed.Has("--replace")) {
+            std::cerr << "zyldsign: " << Shown(target)
+                      << " exists; give --replace to replace it.\n";
+            return kExitRefused;
+        }
+    }
+    const bool written = WriteOutput(
+        file, target, kMaxIdFileBytes,
+        [&](const WString& destination) {
+            if (!certificate) return ExportDigitalId(*idPath, destination);
+            COpenSsl openSsl;
+            return ExportCertificate(openSsl, GetCertPath(*idPath), destination);
+        },
+        pem ? OutputConversion(PemCertificateOf) : OutputConversion(),
+        certificate ? platform::FileAccess::UserDefault : platform::FileAccess::OwnerOnly);
+    if (!written) {
+        std::cerr << "zyldsign: " << (IsStandardOutput(file) ? "standard output" : Shown(target))
+                  << " could not be written.\n";
+        return kExitRefused;
+    }
+    if (!IsStandardOutput(file)) {
+        std::cout << (certificate ? "certificate" : "digital ID") << " written to " << Shown(target)
+                  << "\n";
+    }
+    return kExitOk;
+}
+
+// The common name of the ID's certificate, for the question before it goes.
+std::string SubjectOf(const WString& idPath) {
+    WString subject;
+    try {
+        const COpenSsl openSsl;
+        WString issuer;
+        WString expires;
+        ReadCertificateDetails(openSsl, GetCertPath(idPath), subject, issuer, expires);
+    } catch (const ToolError&) {
+        // Without the tool the question names the file alone.
+    }
+    if (subject.empty()) return "(its certificate cannot be read)";
+    return "\"" + ForTerminal(subject).utf8 + "\"";
+}
+
+bool IsYes(std::string answer) {
+    for (char& c : answer) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return answer == "y" || answer == "yes";
+}
+
+// Whether the user wants the ID gone: --yes, or Yes typed at the terminal (No unless typed).
+// Without a terminal to ask at, the answer is No.
+bool RemovalConfirmed(const ParsedOptions& parsed, const WString& idPath) {
+    if (parsed.Has("--yes")) return true;
+    const std::string question = "Remove the digital ID " + SubjectOf(idPath) + ", " +
+                                 Shown(idPath) + ", and its certificate? It cannot be undone. " +
+                                 "[y/N] ";
+    const auto answer = platform::AskAtTerminal(question);
+    if (!answer) {
+        std::cerr << "zyldsign: nothing was removed: there is no terminal to ask at; give --yes "
+                     "to remove "
+                  << Shown(idPath) << " without asking.\n";
         return false;
     }
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= relative.size(); ++i) {
-        if (i < relative.size() && !platform::IsPathSeparator(relative[i])) continue;
-        const WStringView part = relative.substr(start, i - start);
-        if (part.empty() || part == u"." || part == u"..") return false;
-        start = i + 1;
+    if (!IsYes(*answer)) {
+        std::cerr << "zyldsign: nothing was removed.\n";
+        return false;
     }
     return true;
 }
 
-// The path of a digital ID of the store named by the user; nothing, after saying why, when the
-// name leaves the store folder or names no digital ID file there.
-std::optional<WString> StoreIdPath(const WString& storeFolder, const std::string& argument) {
-    WString prefix = storeFolder;
-    platform::AppendSeparator(prefix);
-    WString relative = platform::FromUtf8(argument);
-    if (relative.rfind(prefix, 0) == 0) relative.erase(0, prefix.size());
-    const bool inside = StaysInside(relative);
-    if (!inside) {
-        std::cerr << "zyldsign: " << argument << " is not a file of the store "
-                  << Narrow(storeFolder) << "\n";
-        return std::nullopt;
+int RunImport(const Command& command, const ParsedOptions& parsed) {
+    const auto storeFolder = UserStore();
+    if (!storeFolder) return kExitInternal;
+    try {
+        return Import(command, parsed, *storeFolder);
+    } catch (const ToolError& failure) {
+        return ToolUnavailable(failure);
     }
-    const WString path = prefix + relative;
-    if (!IsDigitalIdFile(path) || !FileExists(path)) {
-        std::cerr << "zyldsign: the store holds no digital ID " << argument << "\n";
-        return std::nullopt;
-    }
-    return path;
 }
 
-int Import(const ParsedOptions& parsed, const WString& storeFolder) {
-    const std::string& file = parsed.positionals[0];
-    const WString source = platform::AbsolutePath(platform::FromUtf8(file));
-    if (!FileExists(source)) {
-        std::cerr << "zyldsign: no file " << file << "\n";
-        return kExitUsage;
-    }
-    const std::optional<ImportTarget> target = PlanImport(storeFolder, source);
-    if (!target) {
-        std::cerr << "zyldsign: the store has no free name left for " << file << "\n";
+int RunDelete(const Command&, const ParsedOptions& parsed) {
+    const auto storeFolder = UserStore();
+    if (!storeFolder) return kExitInternal;
+    int exitCode = kExitRefused;
+    const auto idPath = FindStoreId(*storeFolder, parsed.positionals[0], exitCode);
+    if (!idPath) return exitCode;
+    if (!RemovalConfirmed(parsed, *idPath)) return kExitRefused;
+    if (!RemoveDigitalId(*idPath)) {
+        std::cerr << "zyldsign: " << Shown(*idPath) << " could not be removed.\n";
         return kExitRefused;
     }
-    if (target->replacesId && !parsed.Has("--replace")) {
-        std::cerr << "zyldsign: the import would replace " << Narrow(target->idPath)
-                  << "; give --replace to replace it\n";
-        return kExitRefused;
-    }
-    if (const auto problem = ToolWorkProblem()) {
-        std::cerr << "zyldsign: " << *problem << "\n";
-        return kExitInternal;
-    }
-    const auto password = AskPassword(parsed, false);
-    if (!password) return kExitUsage;
-    COpenSsl openSsl;
-    const auto certificate = ReadIdCertificate(openSsl, source, platform::FromUtf8(*password));
-    if (!certificate) {
-        std::cerr << "zyldsign: the password does not open " << file
-                  << " (or it is no readable digital ID)\n";
-        return kExitRefused;
-    }
-    if (!InstallDigitalId(*target, source, certificate->path())) {
-        std::cerr << "zyldsign: " << file << " could not be copied into the store; it is left "
-                  << "as it was\n";
-        return kExitRefused;
-    }
-    std::cout << "imported " << file << " as " << Narrow(target->idPath) << "\n";
+    std::cout << "removed " << Shown(*idPath) << " and its certificate\n";
     return kExitOk;
 }
 
-int ExportId(const ParsedOptions& parsed, const WString& storeFolder) {
-    const auto idPath = StoreIdPath(storeFolder, parsed.positionals[0]);
-    if (!idPath) return kExitRefused;
-    const std::string& file = parsed.positionals[1];
-    if (!IsStandardOutput(file)) {
-        if (const auto problem = DestinationProblem(file)) {
-            std::cerr << "zyldsign: nothing written: " << *problem << "\n";
-            return kExitRefused;
-        }
-        if (FileExists(platform::AbsolutePath(platform::FromUtf8(file))) &&
-            !parsed.Has("--replace")) {
-            std::cerr << "zyldsign: " << file << " exists; give --replace to replace it\n";
-            return kExitRefused;
-        }
+int RunExportId(const Command& command, const ParsedOptions& parsed) {
+    const auto storeFolder = UserStore();
+    if (!storeFolder) return kExitInternal;
+    try {
+        return ExportId(command, parsed, *storeFolder);
+    } catch (const ToolError& failure) {
+        return ToolUnavailable(failure);
     }
-    const bool certificate = parsed.Has("--certificate");
-    const bool written = WriteOutput(file, kMaxIdFileBytes, [&](const WString& destination) {
-        if (!certificate) return ExportDigitalId(*idPath, platform::AbsolutePath(destination));
-        COpenSsl openSsl;
-        return ExportCertificate(openSsl, GetCertPath(*idPath),
-                                 platform::AbsolutePath(destination));
-    });
-    if (!written) {
-        std::cerr << "zyldsign: " << file << " could not be written\n";
-        return kExitRefused;
-    }
-    if (!IsStandardOutput(file)) {
-        std::cout << (certificate ? "certificate" : "digital ID") << " written to " << file << "\n";
-    }
-    return kExitOk;
 }
 
 }  // namespace
 
-int RunImport(const Arguments& args) {
-    int exitCode = kExitUsage;
-    const auto parsed = ParseCommand(args, 1, {}, kImportHelp, exitCode, {"--replace"});
-    if (!parsed) return exitCode;
-    const auto storeFolder = UserStore();
-    if (!storeFolder) return kExitInternal;
-    try {
-        return Import(*parsed, *storeFolder);
-    } catch (const ToolError& failure) {
-        return ToolUnavailable(failure);
-    }
+const Command& ImportCommand() {
+    static const Command command{
+        "import",
+        "ID_FILE",
+        1,
+        "copy a digital ID into the user's store once its password opens it",
+        "Copies the digital ID at ID_FILE into the user's store under its own file name, once\n"
+        "its password has opened it, and its certificate into the store's Certs folder (in DER\n"
+        "form). A digital ID of the store with the same file name is replaced only with\n"
+        "--replace; without it the import is refused (exit code 1). A file that would share\n"
+        "its certificate with another ID of the store (x.p12 beside x.pfx) is imported under\n"
+        "the next free name instead (x01.p12); the other ID stays as it is.\n",
+        Options({PasswordOptions(),
+                 {{"--replace", "", "replace the store's digital ID of the same file name"}}}),
+        RunImport};
+    return command;
 }
 
-int RunDelete(const Arguments& args) {
-    int exitCode = kExitUsage;
-    const auto parsed = ParseCommand(args, 1, {}, kDeleteHelp, exitCode);
-    if (!parsed) return exitCode;
-    const auto storeFolder = UserStore();
-    if (!storeFolder) return kExitInternal;
-    const auto idPath = StoreIdPath(*storeFolder, parsed->positionals[0]);
-    if (!idPath) return kExitRefused;
-    if (!RemoveDigitalId(*idPath)) {
-        std::cerr << "zyldsign: " << Narrow(*idPath) << " could not be removed\n";
-        return kExitRefused;
-    }
-    std::cout << "removed " << Narrow(*idPath) << " and its certificate\n";
-    return kExitOk;
+const Command& DeleteCommand() {
+    static const Command command{
+        "delete",
+        "ID",
+        1,
+        "remove a digital ID of the user's store and its certificate",
+        "Removes a digital ID of the user's store and its certificate, once the user has\n"
+        "said Yes at the terminal to the question that names its subject and its file. ID\n"
+        "names its file as 'zyldsign list' shows it: relative to the store folder, or as a\n"
+        "path in it. Without a terminal nothing is removed unless --yes is given.\n",
+        {{"--yes", "", "remove it without asking"}},
+        RunDelete};
+    return command;
 }
 
-int RunExportId(const Arguments& args) {
-    int exitCode = kExitUsage;
-    const auto parsed =
-        ParseCommand(args, 2, {}, kExportIdHelp, exitCode, {"--certificate", "--replace"});
-    if (!parsed) return exitCode;
-    const auto storeFolder = UserStore();
-    if (!storeFolder) return kExitInternal;
-    try {
-        return ExportId(*parsed, *storeFolder);
-    } catch (const ToolError& failure) {
-        return ToolUnavailable(failure);
-    }
+const Command& ExportIdCommand() {
+    static const Command command{
+        "export-id",
+        "ID DEST_FILE",
+        2,
+        "copy a digital ID of the user's store, or its certificate, elsewhere",
+        "Copies a digital ID of the user's store byte for byte to DEST_FILE (readable by you\n"
+        "alone), or with --certificate its certificate in DER form; DEST_FILE - is standard\n"
+        "output. ID names its file as 'zyldsign list' shows it. No password is needed: the\n"
+        "copy keeps the one it has.\n",
+        {{"--certificate", "", "export the certificate instead of the digital ID"},
+         {"--pem", "", "with --certificate: write the certificate in PEM form"},
+         {"--replace", "", "replace DEST_FILE when it exists (otherwise refused, exit code 1)"}},
+        RunExportId};
+    return command;
 }
 
 }  // namespace zyld::host

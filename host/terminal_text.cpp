@@ -1,14 +1,18 @@
 #include "host/terminal_text.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/native_text.h"
+#include "platform/running_program.h"
 #include "platform/text.h"
 
 namespace zyld::host {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kEllipsis = 0x2026;
 
 WString FromCodePoints(const std::vector<char32_t>& points) {
     WString text;
@@ -38,6 +42,22 @@ std::vector<char32_t> CodePoints(WStringView text) {
     return points;
 }
 
+// The columns a character takes at a terminal, after it was made showable.
+int Shown(char32_t& c) {
+    int columns = SteersTerminal(c) ? -1 : platform::TerminalColumns(c);
+    if (columns < 0) {
+        c = kReplacement;
+        columns = 1;
+    }
+    return columns;
+}
+
+std::string Escape(const char* format, unsigned value) {
+    char code[12];
+    std::snprintf(code, sizeof code, format, value);
+    return code;
+}
+
 }  // namespace
 
 bool SteersTerminal(char32_t c) {
@@ -48,16 +68,44 @@ bool SteersTerminal(char32_t c) {
 TerminalText ForTerminal(WStringView text) {
     std::vector<char32_t> points = CodePoints(text);
     TerminalText shown;
-    for (char32_t& c : points) {
-        int columns = SteersTerminal(c) ? -1 : platform::TerminalColumns(c);
-        if (columns < 0) {
-            c = kReplacement;
-            columns = 1;
-        }
-        shown.columns += columns;
-    }
+    for (char32_t& c : points) shown.columns += Shown(c);
     shown.utf8 = platform::ToUtf8(FromCodePoints(points));
     return shown;
+}
+
+TerminalText ForTerminal(WStringView text, int maxColumns) {
+    TerminalText whole = ForTerminal(text);
+    if (whole.columns <= maxColumns) return whole;
+    std::vector<char32_t> points = CodePoints(text);
+    std::vector<char32_t> kept;
+    int columns = 0;
+    for (char32_t c : points) {
+        const int width = Shown(c);
+        if (columns + width > maxColumns - 1) break;
+        kept.push_back(c);
+        columns += width;
+    }
+    kept.push_back(kEllipsis);
+    return {platform::ToUtf8(FromCodePoints(kept)), columns + 1};
+}
+
+std::string TypedFileName(WStringView name) {
+    const std::string bytes = platform::ToArgument(name);
+    std::string quoted = "$'";
+    bool plain = true;
+    for (const char32_t c : CodePoints(platform::FromUtf8KeepingBytes(bytes))) {
+        if (c >= 0xDC80 && c <= 0xDCFF) {
+            quoted += Escape("\\x%02X", static_cast<unsigned>(c - 0xDC00));  // a byte of no UTF-8
+        } else if (SteersTerminal(c)) {
+            quoted += Escape(c < 0x80 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(c));
+        } else {
+            if (c == u'\'' || c == u'\\') quoted += '\\';
+            quoted += platform::ToUtf8(FromCodePoints({c}));
+            continue;
+        }
+        plain = false;
+    }
+    return plain ? bytes : quoted + "'";
 }
 
 }  // namespace zyld::host

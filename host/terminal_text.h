@@ -19,4 +19,13 @@ struct TerminalText {
 };
 TerminalText ForTerminal(WStringView text);
 
+// The same cut to at most maxColumns columns: a text that is wider ends in "…" at that width.
+TerminalText ForTerminal(WStringView text, int maxColumns);
+
+// A file name as the user can type it back: the name itself when it shows as it is, else in the
+// shell's $'...' quoting, with \xHH for each byte that is no UTF-8 and for the control
+// characters, and \uHHHH for the other characters that would steer the terminal. Given as an
+// argument in that quoting, the name comes back whole to the program.
+std::string TypedFileName(WStringView name);
+
 }  // namespace zyld::host

@@ -71,4 +71,10 @@ std::optional<std::string> ToolWorkProblem() {
     }
 }
 
+bool SayToolUnusable() {
+    const auto problem = ToolWorkProblem();
+    if (problem) std::cerr << "zyldsign: " << *problem << ".\n";
+    return problem.has_value();
+}
+
 }  // namespace zyld::host

@@ -12,4 +12,7 @@ namespace zyld::host {
 // standard error either way.
 std::optional<std::string> ToolWorkProblem();
 
+// Says on standard error why the tool cannot work here; true when it cannot.
+bool SayToolUnusable();
+
 }  // namespace zyld::host

@@ -31,7 +31,8 @@ NewIdOutcome AddNewDigitalId(COpenSsl& openSsl, const NewDigitalId& id) {
         return Failure(NewIdOutcome::Status::NoFileName);
     }
     const int created = openSsl.CreateSelfSignedID(idPath, id.password, id.name, id.country, id.org,
-                                                   id.orgUnit, id.email, id.strongKey, id.usage);
+                                                   id.orgUnit, id.email, id.strongKey, id.usage,
+                                                   platform::Placement::Replace, id.terms);
     // A failed creation leaves the free name free.
     if (created != 0) return Failure(NewIdOutcome::Status::NotCreated, created);
 

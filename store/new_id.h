@@ -17,6 +17,7 @@ struct NewDigitalId {
     WString password;
     bool strongKey = false;  // a 2048-bit key instead of a 1024-bit one
     unsigned usage = 0;      // key-usage bits, as COpenSsl::CreateSelfSignedID takes them
+    CertificateTerms terms;  // a key size and validity of the caller's own choice
 };
 
 // Failure code of a new digital ID whose certificate could not be extracted.

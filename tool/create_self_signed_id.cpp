@@ -27,6 +27,16 @@ WString DrawSerialNumber() {
     return WString(digits.begin(), digits.end());
 }
 
+WString Digits(unsigned number) {
+    const std::string digits = std::to_string(number);
+    return WString(digits.begin(), digits.end());
+}
+
+WString KeyBits(bool strongKey, const CertificateTerms& terms) {
+    if (terms.keyBits != 0) return Digits(terms.keyBits);
+    return strongKey ? u"2048" : u"1024";
+}
+
 int PlacementCode(platform::PlaceResult result) {
     switch (result) {
         case platform::PlaceResult::Placed:
@@ -44,7 +54,7 @@ int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password
                                  const WString& commonName, const WString& country,
                                  const WString& organization, const WString& orgUnit,
                                  const WString& email, bool strongKey, unsigned usage,
-                                 platform::Placement placement) {
+                                 platform::Placement placement, const CertificateTerms& terms) {
     // The PKCS#12 run reads the password twice from one input.
     if (!ToolTakesPasswordWhole(password, 2)) return kPasswordRefused;
     try {
@@ -71,17 +81,19 @@ int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password
         // The new key is never on disk in the clear: the tool writes it encrypted with the ID's
         // own password, and reads it back with the same password.
         runStep(ToolCommand({u"genrsa", u"-aes256", u"-passout", u"stdin", u"-out", key.path(),
-                             strongKey ? u"2048" : u"1024"}),
+                             KeyBits(strongKey, terms)}),
                 kKeyRunFailed, once);
         if (!IsCompletePem(key.path())) throw StepFailure{kKeyRunFailed};
 
         const WString serial = DrawSerialNumber();
-        runStep(
-            ToolCommand({u"req",        u"-x509",    u"-set_serial", serial,   u"-days",
-                         u"3650",       u"-sha1",    u"-new",        u"-key",  key.path(),
-                         u"-passin",    u"stdin",    u"-batch",      u"-utf8", u"-config",
-                         config.path(), u"-outform", u"pem",         u"-out",  certificate.path()}),
-            kCertificateRunFailed, once);
+        runStep(ToolCommand({u"req",        u"-x509",          u"-set_serial",
+                             serial,        u"-days",          Digits(terms.validDays),
+                             u"-sha1",      u"-new",           u"-key",
+                             key.path(),    u"-passin",        u"stdin",
+                             u"-batch",     u"-utf8",          u"-config",
+                             config.path(), u"-outform",       u"pem",
+                             u"-out",       certificate.path()}),
+                kCertificateRunFailed, once);
         if (!IsCompletePem(certificate.path())) throw StepFailure{kCertificateRunFailed};
 
         const TempFile p12 = makeStepFile(kPkcs12RunFailed);

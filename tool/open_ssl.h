@@ -41,6 +41,20 @@ enum CreateCode : int {
     kUnexpected = 100,
 };
 
+// What a creation may ask for beyond the module's own two key sizes and ten years.
+struct CertificateTerms {
+    unsigned keyBits = 0;  // the RSA key's size; 0 for the module's own (2048 or 1024 bits)
+    unsigned validDays = 3650;
+};
+
+// Result codes of ChangePassword.
+enum class PasswordChange {
+    Changed,
+    OldRefused,  // the old password does not open the digital ID
+    NewRefused,  // the tool could not take the new password whole
+    NotWritten,  // a tool run or the placing of the new file failed
+};
+
 // The certificate tool driver: every key, certificate and PKCS#12 operation is a run of the
 // external OpenSSL program. A run counts only when the tool exited with status 0 in time and
 // left complete output; a file it makes replaces another only once it is proven whole.
@@ -71,7 +85,17 @@ public:
                            const WString& commonName, const WString& country,
                            const WString& organization, const WString& orgUnit,
                            const WString& email, bool strongKey, unsigned usage,
-                           platform::Placement placement = platform::Placement::Replace);
+                           platform::Placement placement = platform::Placement::Replace,
+                           const CertificateTerms& terms = {});
+
+    // Gives the digital ID at the path a new password: its key and certificates are unpacked
+    // with the old one into a temporary file (the key encrypted with the new one), packed anew,
+    // and the new file, proven to open with the new password, replaces the old one in one step.
+    // Any failure leaves the old file as it was. A caller that asks for the new password only
+    // once the old one is proven runs CheckPassword first; here the old one is checked again
+    // only when the unpacking fails, to tell a wrong password from a failed run.
+    PasswordChange ChangePassword(const WString& idPath, const WString& oldPassword,
+                                  const WString& newPassword);
 
     // Writes the request configuration of a self-signed certificate.
     bool WriteRequestConfig(const WString& configPath, const WString& commonName,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/native_text.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -13,6 +14,10 @@ namespace zyld::platform {
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
 }
+
+WString FromArgument(std::string_view argument) { return FromUtf8KeepingBytes(argument); }
+
+std::string ToArgument(WStringView text) { return ToUtf8KeepingBytes(text); }
 
 std::optional<WString> ProgramFolder() {
     char self[PATH_MAX];

@@ -103,6 +103,9 @@ std::optional<WString> ReadConsoleLine(HANDLE console) {
     }
 }
 
+// A line of at most this many bytes is taken from a console or a pipe.
+constexpr std::size_t kMaxTerminalLine = 4096;
+
 // The console's input mode while echo is off, put back if the user breaks off with Ctrl+C.
 std::atomic<HANDLE> g_silencedInput{nullptr};
 std::atomic<DWORD> g_inputMode{0};
@@ -180,29 +183,74 @@ bool WriteStandardOutput(std::string_view bytes) {
            std::fflush(stdout) == 0;
 }
 
-std::optional<std::string> ReadStandardInputLine() {
-    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+bool FlushStandardOutput() {
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    return flushed && std::cout.good() && std::ferror(stdout) == 0;
+}
+
+LineInput LineInput::StandardInput() {
+    return LineInput(reinterpret_cast<std::intptr_t>(::GetStdHandle(STD_INPUT_HANDLE)), false);
+}
+
+std::optional<LineInput> LineInput::OpenFile(const WString& path) {
+    Handle file(::CreateFileW(win32::Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.valid()) return std::nullopt;
+    return LineInput(reinterpret_cast<std::intptr_t>(file.release()), true);
+}
+
+std::optional<LineInput> LineInput::Descriptor(int number) {
+    const std::intptr_t handle = number < 0 ? -1 : ::_get_osfhandle(number);
+    if (handle == -1 || handle == -2) return std::nullopt;
+    return LineInput(handle, false);
+}
+
+LineInput::LineInput(LineInput&& other) noexcept
+    : m_handle(other.m_handle), m_owned(other.m_owned) {
+    other.m_owned = false;
+}
+
+LineInput::~LineInput() {
+    if (m_owned) ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+}
+
+InputLine LineInput::Next(std::size_t maxBytes) {
+    const HANDLE input = reinterpret_cast<HANDLE>(m_handle);
     if (IsConsole(input)) {
         const auto line = ReadConsoleLine(input);
-        if (!line) return std::nullopt;
-        return ToUtf8(*line);
+        if (!line) return {InputLine::Status::Ended, {}};
+        std::string text = ToUtf8(*line);
+        if (text.size() > maxBytes) return {InputLine::Status::TooLong, {}};
+        return {InputLine::Status::Read, std::move(text)};
     }
-    std::string line;
+    InputLine line;
     char c = 0;
     for (;;) {
         DWORD got = 0;
         const bool read = ::ReadFile(input, &c, 1, &got, nullptr);
         if (!read || got == 0) {
             // A pipe whose writer has gone ends with ERROR_BROKEN_PIPE: the end of the input.
-            if (!read && ::GetLastError() != ERROR_BROKEN_PIPE) return std::nullopt;
-            if (line.empty()) return std::nullopt;
+            if (!read && ::GetLastError() != ERROR_BROKEN_PIPE)
+                return {InputLine::Status::Failed, {}};
+            line.status = line.text.empty() ? InputLine::Status::Ended : InputLine::Status::Read;
             break;
         }
-        if (c == '\n') break;
-        line += c;
+        if (c == '\n') {
+            line.status = InputLine::Status::Read;
+            break;
+        }
+        if (line.text.size() == maxBytes) return {InputLine::Status::TooLong, {}};
+        line.text += c;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
     return line;
+}
+
+std::optional<std::string> ReadStandardInputLine() {
+    InputLine line = LineInput::StandardInput().Next(kMaxTerminalLine);
+    if (line.status != InputLine::Status::Read) return std::nullopt;
+    return std::move(line.text);
 }
 
 std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
@@ -225,6 +273,27 @@ std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
     g_silencedInput = nullptr;
     if (!line) return std::nullopt;
     return ToUtf8(*line);
+}
+
+std::optional<std::string> AskAtTerminal(std::string_view question) {
+    const Handle input = OpenConsole(L"CONIN$");
+    const Handle output = OpenConsole(L"CONOUT$");
+    DWORD mode = 0;
+    if (!input.valid() || !output.valid() || !::GetConsoleMode(input.get(), &mode)) {
+        return std::nullopt;
+    }
+    WriteToConsole(output.get(), FromUtf8(question));
+    const auto line = ReadConsoleLine(input.get());
+    if (!line) return std::nullopt;
+    return ToUtf8(*line);
+}
+
+std::optional<int> OutputTerminalWidth() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!IsConsole(output) || !::GetConsoleScreenBufferInfo(output, &info)) return std::nullopt;
+    const int width = info.srWindow.Right - info.srWindow.Left + 1;
+    return width > 0 ? std::optional(width) : std::nullopt;
 }
 
 int TerminalColumns(char32_t c) {

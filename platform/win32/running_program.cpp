@@ -20,6 +20,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return arguments;
 }
 
+WString FromArgument(std::string_view argument) { return FromUtf8(argument); }
+
+std::string ToArgument(WStringView text) { return ToUtf8(text); }
+
 std::optional<WString> ProgramFolder() {
     wchar_t path[MAX_PATH * 4];
     const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 4);

@@ -11,8 +11,8 @@
 //   ZYLD_FAKE_KILLED   as CUT, then the run is killed by a signal
 //   ZYLD_FAKE_EXIT     the real tool runs and writes all of its output; status 1
 // Each names the runs it applies to: a subcommand, optionally followed by arguments that the run
-// must also have ("pkcs12 -export"). Any other run is handed on to the real tool, with the same
-// arguments and standard input.
+// must also have ("pkcs12 -export") or, after a "!", must not have ("pkcs12 -passout !-export").
+// Any other run is handed on to the real tool, with the same arguments and standard input.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>

@@ -18,7 +18,7 @@ inline bool HasArgument(int argc, char** argv, const std::string& wanted) {
 }
 
 // The variable names this run: its first word is the subcommand, every other word an argument
-// the run has.
+// the run has, or, after a "!", one it has not ("pkcs12 -noenc !/store/a.pfx").
 inline bool Is(const char* variable, int argc, char** argv) {
     const char* value = std::getenv(variable);
     if (value == nullptr || argc < 2) return false;
@@ -27,9 +27,11 @@ inline bool Is(const char* variable, int argc, char** argv) {
     for (bool first = true; start <= words.size(); first = false) {
         const std::size_t end = std::min(words.find(' ', start), words.size());
         const std::string word = words.substr(start, end - start);
-        if (first ? word != argv[1] : !word.empty() && !HasArgument(argc, argv, word)) {
-            return false;
-        }
+        const bool absent = !first && word.size() > 1 && word[0] == '!';
+        const bool fits = first    ? word == argv[1]
+                          : absent ? !HasArgument(argc, argv, word.substr(1))
+                                   : word.empty() || HasArgument(argc, argv, word);
+        if (!fits) return false;
         start = end + 1;
     }
     return true;

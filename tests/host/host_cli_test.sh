@@ -51,26 +51,52 @@ expect_output "^zyldsign [0-9]*\.[0-9]*\.[0-9]*$"
 expect_output "^module [0-9.]*: /.*/libzyldsign\.so\.[0-9.]*$"
 expect_output "^registry file: $ZYLDSIGN_REGISTRY (missing)$"
 expect_output "^tool: /.*openssl OpenSSL [0-9]"
-expect 2 "unknown command" "$host" frobnicate
-expect_output "unknown command"
-expect_no_output
 expect 0 "create help" "$host" create --help
 expect_output "--key-bits"
 expect 0 "-h" "$host" export -h
 expect_output "usage: zyldsign export"
-expect 2 "missing file" "$host" create --password-stdin
-expect_no_output
-expect 2 "bad key size" "$host" create --key-bits 4096 --password-stdin "$id"
-expect_no_output
-expect 2 "bad usage" "$host" create --usage everything --password-stdin "$id"
-expect 2 "unknown option" "$host" validate --frob "$id"
-expect_output "unknown option --frob"
-expect_no_output
-expect 2 "a value for a switch" "$host" validate --password-stdin=yes "$id"
-expect_output "--password-stdin takes no value"
-expect 2 "a missing value" "$host" create --password-stdin "$id" --name
-expect_output "--name needs a value"
-expect_no_output
+# The argument checks: exit code, what is given, and what the message says.
+argument_cases=(
+    "2|create --password-stdin|expected one file (ID_FILE), but none was given."
+    "2|export --password-stdin x.pfx|expected two files (ID CERT_FILE), but got one file."
+    "2|list extra|'list' takes no file, but was given one file."
+    "2|create --key-bits 512 --password-stdin x.pfx|--key-bits takes 2048, 3072 or 4096"
+    "2|create --key-bits 4096x --password-stdin x.pfx|--key-bits takes 2048, 3072 or 4096"
+    "2|create --usage everything --password-stdin x.pfx|--usage takes signature, encipherment"
+    "2|create --usage signature,,encipherment --password-stdin x.pfx|--usage takes signature"
+    "2|new --country Germany --password-stdin|--country takes a two-letter country code"
+    "2|new --country 12 --password-stdin|not '12'."
+    "2|new --country D --password-stdin|--country takes a two-letter country code"
+    "2|new --country ÄÖ --password-stdin|--country takes a two-letter country code"
+    "2|new --country= --password-stdin|--country takes a two-letter country code"
+    "2|new --days 0 --password-stdin|--days takes a whole number of days from 1 to"
+    "2|new --days ten --password-stdin|--days takes a whole number of days from 1 to"
+    "2|new --days 99999999 --password-stdin|(a certificate ends on 31 December 9999 at the latest)."
+    "2|validate --frob x.pfx|unknown option --frob."
+    "2|validate --pasword-stdin x.pfx|unknown option --pasword-stdin; did you mean --password-stdin?"
+    "2|validate --password-stdin=yes x.pfx|--password-stdin takes no value."
+    "2|create --password-stdin x.pfx --name|--name needs a value."
+    "2|validate --password-stdin --password-fd 0 x.pfx|give --password-stdin, --password-file or --password-fd, only one of them."
+    "2|validate --password-fd 9 x.pfx|--password-fd 9 names no descriptor open for reading."
+    "2|validate --password-fd three x.pfx|--password-fd three names no descriptor open for reading."
+    "2|validate --password-file /nonexistent/pw x.pfx|the password file /nonexistent/pw cannot be read."
+    "2|export-id --pem a.pfx b.cer|--pem goes with --certificate"
+    "2|list --format xml|--format takes table or json."
+    "2|show --format table x.pfx|--format takes text or json."
+    "2|sign --page A4 x.txt|--page takes WIDTHxHEIGHT, for example 2100x2970."
+    "2|lsit|there is no command 'lsit'; did you mean 'list'?"
+    "2|frobnicate|there is no command 'frobnicate'."
+)
+for case in "${argument_cases[@]}"; do
+    IFS='|' read -r want words message <<<"$case"
+    read -ra arguments <<<"$words"
+    expect "$want" "$words" "$host" "${arguments[@]}"
+    grep "^zyldsign: " "$root/err" | grep -qF -- "$message" || { echo "FAIL: $words: no '$message'"; cat "$root/err"; failures=$((failures + 1)); }
+    expect_no_output
+done
+expect 0 "a weak key is made, with a warning" "$host" create --key-bits 1024 --password-stdin \
+    --name Weak "$root/weak.pfx"
+expect_output "warning: a 1024-bit key is weak"
 expect 0 "create, --opt=value and options after the file" "$host" create --password-stdin \
     --name="Jane Doe" "$id" --country=US --usage signature,non-repudiation
 expect_output "created"
@@ -156,7 +182,8 @@ input='wrong'
 expect 1 "import with a wrong password" "$host" import --password-stdin "$root/Bob.pfx"
 expect_output "does not open"
 check "a refused import leaves nothing" test ! -e "$store/Bob.pfx"
-expect 2 "import of a missing file" "$host" import --password-stdin "$root/none.pfx"
+expect 4 "import of a missing file" "$host" import --password-stdin "$root/none.pfx"
+expect_output "no file $root/none.pfx."
 expect 0 "export-id" "$host" export-id "Jane Doe.p12" "$root/copy.p12"
 check "exported byte for byte" cmp -s "$store/Jane Doe.p12" "$root/copy.p12"
 expect 0 "export-id to standard output" "$host" export-id "Jane Doe.p12" -
@@ -171,8 +198,12 @@ expect 1 "export-id out of the store" "$host" export-id "../DigitalID/Jane Doe.p
 check "nothing written" test ! -e "$root/x"
 expect 1 "delete out of the store" "$host" delete "$id"
 check "nothing removed" test -e "$id"
-expect 1 "delete an ID the store lacks" "$host" delete "Nobody.pfx"
-expect 0 "delete" "$host" delete "Jane Doe.p12"
+expect 4 "delete an ID the store lacks" "$host" delete "Nobody.pfx"
+expect_output "your store holds no digital ID Nobody.pfx."
+expect 1 "delete without a terminal to ask at" "$host" delete "Jane Doe.p12"
+expect_output "give --yes to remove"
+check "nothing removed without --yes" test -e "$store/Jane Doe.p12"
+expect 0 "delete" "$host" delete --yes "Jane Doe.p12"
 check "the ID and its certificate are gone" test ! -e "$store/Jane Doe.p12" -a \
     ! -e "$store/Certs/Jane Doe.cer"
 # new: the dialog's New, with the store's naming and the certificate copy.
@@ -242,6 +273,106 @@ XDG_RUNTIME_DIR="$root/shared-run" TMPDIR="$root/shared-tmp" expect 3 "no privat
 expect_output "refused $root/shared-run, $root/shared-tmp/zyldsign-$(id -u)"
 
 ZYLDSIGN_LIBRARY="$root/missing.so" expect 3 "no module" "$host" validate --password-stdin "$id"
+
+# Passwords from where scripts keep them, and passwords refused before any tool runs: a NUL would
+# cut the password short, bytes that are no UTF-8 would become another password.
+printf 'file pass\nignored\n' >"$root/pw.txt"
+input='' expect 0 "create with --password-file" "$host" create --password-file "$root/pw.txt" \
+    --name File "$root/file.pfx"
+input='' expect 0 "validate with --password-fd" "$host" validate --password-fd 3 "$root/file.pfx" \
+    3<"$root/pw.txt"
+input='' expect 0 "validate with --password-file from a pipe" "$host" validate \
+    --password-file <(printf 'file pass\n') "$root/file.pfx"
+for bad in 'ab\0cdef' 'm\xfcller'; do
+    printf "$bad\n" | "$host" new --password-stdin --name Bad >"$root/out" 2>"$root/err"
+    check "the password '$bad' is refused" test $? = 2
+    check "no ID made of the password '$bad'" test ! -e "$store/Bad.pfx"
+    printf "$bad\n" | "$host" validate --password-stdin "$root/file.pfx" >/dev/null 2>&1
+    check "the password '$bad' is refused by validate" test $? = 2
+done
+grep -q "the password is no UTF-8 text" "$root/err" || { echo "FAIL: no reason for bytes that are no UTF-8"; failures=$((failures + 1)); }
+
+# A missing ID is said as missing, with its own exit code, before any password is asked for.
+for command in validate show passwd; do
+    input='' expect 4 "$command of a missing file" "$host" "$command" "$root/none.pfx"
+    expect_output "no file $root/none.pfx (and your store holds no digital ID of that name)."
+done
+input='' expect 4 "export of a missing file" "$host" export "$root/none.pfx" -
+input='' expect 1 "validate of a folder" "$host" validate "$root"
+expect_output "is a folder, not a digital ID file."
+
+# Store names wherever an ID is named; a file standing at the path comes first.
+input='new pass'
+expect 0 "validate by the store's name" "$host" validate --password-stdin AnnLee.pfx
+expect_output "the password opens $store/AnnLee.pfx"
+expect 0 "export by the store's name" "$host" export --password-stdin AnnLee.pfx "$root/ann.cer"
+check "exported by the store's name" cmp -s "$root/ann.cer" "$store/Certs/AnnLee.cer"
+(cd "$root" && printf 'file pass\n' | "$host" create --password-stdin --name Local AnnLee.pfx >/dev/null)
+(cd "$root" && printf 'file pass\n' | "$host" validate --password-stdin AnnLee.pfx >"$root/out")
+check "a file at the path comes before the store's ID" grep -q "opens $root/AnnLee.pfx" "$root/out"
+
+# Choices at creation: validity, key size; the country code upper-cased; PEM export.
+input='x pass'
+expect 0 "new with --days and 3072-bit keys" "$host" new --password-stdin --name Short --days 30 \
+    --key-bits 3072 --country de
+openssl x509 -inform DER -in "$store/Certs/Short.cer" -noout -text -dates >"$root/text"
+grep -q "Public-Key: (3072 bit)" "$root/text" || { echo "FAIL: no 3072-bit key"; failures=$((failures + 1)); }
+grep -q "Subject: CN = Short, C = DE" "$root/text" || { echo "FAIL: the country is not upper-cased"; failures=$((failures + 1)); }
+[ "$(date -d "$(sed -n 's/^notAfter=//p' "$root/text")" +%s)" -le $(($(date +%s) + 30 * 86400 + 60)) ] ||
+    { echo "FAIL: --days 30 is not 30 days"; failures=$((failures + 1)); }
+expect 0 "export --pem" "$host" export --password-stdin --pem Short.pfx "$root/short.pem"
+openssl x509 -inform DER -in "$store/Certs/Short.cer" -outform PEM | cmp -s - "$root/short.pem" ||
+    { echo "FAIL: export --pem is not the tool's PEM"; failures=$((failures + 1)); }
+expect 0 "export-id --certificate --pem to standard output" "$host" export-id --certificate --pem Short.pfx -
+check "the PEM certificate on standard output" cmp -s "$root/out" "$root/short.pem"
+
+# show: what a user checks, the fingerprints as the tool computes them.
+expect 0 "show" "$host" show Short.pfx
+for fingerprint in sha256 sha1; do
+    want=$(openssl x509 -inform DER -in "$store/Certs/Short.cer" -noout -fingerprint -"$fingerprint" | cut -d= -f2)
+    expect_output "^SHA-${fingerprint#sha}  *$want$"
+done
+expect_output "^SHA-1  "
+expect_output "^Subject  *CN = Short, C = DE$"
+expect_output "^Issuer  *CN = Short, C = DE (self-signed)$"
+expect_output "^Valid until .* (expires in [23][09] days)$"
+expect_output "^Key  *RSA, 3072 bits$"
+expect_output "^Key usage  *Digital Signature, Non Repudiation, Key Encipherment$"
+expect_output "^Certificate  *$store/Certs/Short.cer$"
+expect 0 "show as JSON" "$host" show --format json Short.pfx
+expect_output '"days_left": [23][09], '
+expect_output '"key_bits": 3072, "key_usage": \["Digital Signature", "Non Repudiation", "Key Encipherment"\]'
+input='file pass' expect 0 "show of an ID without its certificate copy" "$host" show \
+    --password-stdin "$root/file.pfx"
+expect_output "^Certificate  *(no copy in Certs: read from the digital ID)$"
+input='wrong' expect 1 "show of an ID without a copy, with a wrong password" "$host" show \
+    --password-stdin "$root/file.pfx"
+
+# An ID whose file name is no UTF-8: the list shows a form the shell gives back whole, and the
+# other commands take it.
+odd=$'caf\xe9'
+cp "$store/Short.pfx" "$store/$odd.pfx" && cp "$store/Certs/Short.cer" "$store/Certs/$odd.cer"
+expect 0 "list with a name that is no UTF-8" "$host" list
+expect_output "  \$'caf\\\\xE9.pfx'$"
+typed=$(grep -o "\$'caf.*'$" "$root/out")
+eval "\"\$host\" export-id $typed \"\$root/odd.pfx\"" >/dev/null 2>&1 &&
+    cmp -s "$root/odd.pfx" "$store/$odd.pfx" || { echo "FAIL: export-id of $typed"; failures=$((failures + 1)); }
+eval "\"\$host\" delete --yes $typed" >/dev/null 2>&1 && test ! -e "$store/$odd.pfx" ||
+    { echo "FAIL: delete of $typed"; failures=$((failures + 1)); }
+
+# Whatever cannot be written to standard output is a failure, not a success.
+for command in "list" "list --format json" "--help" "--version" "show Short.pfx" "export-id Short.pfx -"; do
+    # shellcheck disable=SC2086
+    "$host" $command >/dev/full 2>"$root/err"
+    check "'$command' into a full disk fails" test $? = 1
+    grep -q "standard output could not be written" "$root/err" || { echo "FAIL: '$command' into a full disk is not said"; failures=$((failures + 1)); }
+done
+printf 'x pass\n' | "$host" create --password-stdin --name Closed - >&- 2>"$root/err"
+check "create into a closed standard output fails" test $? = 1
+printf 'x pass\n' | "$host" export --password-stdin Short.pfx - >&- 2>"$root/err"
+check "export into a closed standard output fails" test $? = 1
+check "nothing of the closed output stands in the temporary folder" \
+    test -z "$(find "$XDG_RUNTIME_DIR" -name 'ZYQ*')"
 
 [ "$failures" = 0 ] && echo "host program: all checks passed"
 exit "$failures"

@@ -31,5 +31,23 @@ INSTANTIATE_TEST_SUITE_P(
                     ShownCase{std::u16string(1, u'\xD800'), "\uFFFD",
                               1}));  // an unpaired surrogate
 
+TEST(Terminal, CutsAWideTextWithAnEllipsisAtItsWidth) {
+    EXPECT_EQ(ForTerminal(u"Jane Doe", 8).utf8, "Jane Doe");
+    const TerminalText cut = ForTerminal(u"Jane Doe", 6);
+    EXPECT_EQ(cut.utf8, "Jane \u2026");
+    EXPECT_EQ(cut.columns, 6);
+    // A wide character that would straddle the edge goes whole.
+    const TerminalText wide = ForTerminal(u"\u5c71\u7530\u592a", 4);
+    EXPECT_EQ(wide.utf8, "\u5c71\u2026");
+    EXPECT_EQ(wide.columns, 3);
+}
+
+TEST(Terminal, TypesFileNamesBackAsTheShellTakesThem) {
+    EXPECT_EQ(TypedFileName(u"my id.p12"), "my id.p12");
+    EXPECT_EQ(TypedFileName(u"J\u00f6rg's.pfx"), "J\u00f6rg's.pfx");
+    EXPECT_EQ(TypedFileName(u"a\nb'\\.pfx"), "$'a\\x0Ab\\'\\\\.pfx'");
+    EXPECT_EQ(TypedFileName(u"x\u202Egpj.pfx"), "$'x\\u202Egpj.pfx'");
+}
+
 }  // namespace
 }  // namespace zyld::host

@@ -42,10 +42,13 @@ expires=$(grep -F "Smith.pfx" "$root/out" | sed -E 's/^Smith, John +Smith, John 
 [ -n "$expires" ] && [ "$expires" != "$(grep -F Smith.pfx "$root/out")" ] ||
     fail "no table row for Smith.pfx"
 run list --format json || fail "json"
-# Rows come in the store's order: the last one has no comma after it.
+# Rows come sorted by name: the last one has no comma after it.
 sed -i 's/},$/}/' "$root/out"
 expiry=$(date -u -d "$expires" +%Y-%m-%dT%H:%M:%SZ)
-has_line "  {\"name\": \"Smith, John\", \"issuer\": \"Smith, John\", \"expires\": \"$expires\", \"expiry\": \"$expiry\", \"expired\": false, \"file\": \"$store/Smith.pfx\", \"certificate\": \"$store/Certs/Smith.cer\"}"
+sha256=$(openssl x509 -inform DER -in "$store/Certs/Smith.cer" -noout -fingerprint -sha256 | cut -d= -f2)
+has_line "  {\"name\": \"Smith, John\", \"issuer\": \"Smith, John\", \"expires\": \"$expires\", \"expiry\": \"$expiry\", \"expired\": false, \"file\": \"$store/Smith.pfx\", \"certificate\": \"$store/Certs/Smith.cer\", \"sha256\": \"$sha256\"}"
+[ "$(grep -o '"name": "[^"]*' "$root/out" | head -1)" = '"name": "Jürgen \' ] ||
+    fail "the rows are not sorted by name"
 grep -qF '{"name": "Jürgen \"JM\" Müller", "issuer": "Jürgen \"JM\" Müller"' "$root/out" ||
     fail "quotes in a name are not escaped in JSON"
 [ "$(grep -c '"name"' "$root/out")" = 2 ] || fail "not two rows"

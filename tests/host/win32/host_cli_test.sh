@@ -65,7 +65,7 @@ expect_output '^module [0-9]*\.[0-9]*\.[0-9]*: Z:\\.*\\zyldsign\.dll$'
 expect_output '^registry key: HKEY_LOCAL_MACHINE\\Software\\ZYL Technologies\\Ostrafel7$'
 expect_output '^tool: C:\\Host\\Security\\openssl\.exe OpenSSL 3\.'
 expect 2 "unknown command" frobnicate
-expect_output "unknown command"
+expect_output "there is no command 'frobnicate'."
 expect_no_output
 expect 2 "unknown option" validate --frob x.pfx
 expect_output "unknown option --frob"
@@ -74,8 +74,13 @@ expect 2 "a value for a switch" validate --password-stdin=yes x.pfx
 expect_output "--password-stdin takes no value"
 expect 2 "a missing value" create --password-stdin x.pfx --name
 expect_output "--name needs a value"
-expect 2 "bad key size" create --password-stdin --key-bits 4096 x.pfx
+expect 2 "bad key size" create --password-stdin --key-bits 512 x.pfx
+expect_output "--key-bits takes 2048, 3072 or 4096"
 expect_no_output
+expect 2 "a country that is no two letters" new --password-stdin --country Germany
+expect_output "two-letter country code"
+expect 2 "a typo of a command" lsit
+expect_output "did you mean 'list'?"
 
 # create, validate, export and list on the store in the application-data folder: a subject
 # with commas, quotes and characters no ANSI code page holds, a password with blanks and quotes.
@@ -141,15 +146,44 @@ expect_output '"expired": false, "file": "C:\\\\users\\\\.*\\\\DigitalID\\\\AnnL
 expect 0 "export-id" export-id AnnLee.pfx 'C:\copy.pfx'
 check "exported byte for byte" cmp -s "$(unix 'C:\copy.pfx')" "$(unix "$store"'\AnnLee.pfx')"
 expect 1 "export-id out of the store, by backslashes" export-id '..\DigitalID\AnnLee.pfx' 'C:\x'
-expect_output "is not a file of the store"
+expect_output "is no file of your store"
 expect 1 "delete out of the store, by slashes" delete '../DigitalID/AnnLee.pfx'
 check "nothing removed" test -e "$(unix "$store"'\AnnLee.pfx')"
 expect 0 "import" import --password-stdin 'C:\copy.pfx'
 expect_text "imported C:\copy.pfx as $store\copy.pfx"
 check "the imported certificate" test -s "$(unix "$store"'\Certs\copy.cer')"
-expect 0 "delete" delete copy.pfx
+expect 1 "delete without a console to ask at" delete copy.pfx
+expect_output "give --yes"
+expect 0 "delete" delete --yes copy.pfx
 check "the ID and its certificate are gone" test ! -e "$(unix "$store"'\copy.pfx')" -a \
     ! -e "$(unix "$store"'\Certs\copy.cer')"
+
+# The store's names wherever an ID is named, missing IDs said as missing, passwords from a file,
+# show and passwd.
+input="$password"
+expect 0 "validate by the store's name" validate --password-stdin AnnLee.pfx
+expect 4 "validate of a missing file" validate --password-stdin 'C:\none.pfx'
+expect_output 'no file C:\\none.pfx'
+printf '%s\r\nnew pass\r\n' "$password" >"$(unix 'C:\both.txt')"
+expect 0 "passwd from a file" passwd --password-file 'C:\both.txt' AnnLee.pfx
+expect_output "changed the password of"
+input='new pass'
+expect 0 "the new password opens it" validate --password-stdin AnnLee.pfx
+expect 0 "validate with --password-fd 0" validate --password-fd 0 AnnLee.pfx
+expect 0 "show" show AnnLee.pfx
+want=$(openssl x509 -inform DER -in "$(unix "$store"'\Certs\AnnLee.cer')" -noout -fingerprint -sha256 | cut -d= -f2)
+expect_output "^SHA-256  *$want"
+expect_output "^Subject  *CN = Ann Lee, C = DE"
+expect 0 "show as JSON" show --format json AnnLee.pfx
+expect_output '"key_bits": 2048'
+expect 0 "export --pem" export --password-stdin --pem AnnLee.pfx -
+openssl x509 -inform DER -in "$(unix "$store"'\Certs\AnnLee.cer')" -outform PEM | cmp -s - "$root/out" ||
+    fail "export --pem is not the tool's PEM"
+"$zyld_wine" "$host" list >/dev/full 2>"$root/err"
+check "list into a full disk fails" test $? = 1
+input="$password"
+"$zyld_wine" "$host" create --password-stdin --name Closed - <<<"$input" >&- 2>"$root/err"
+check "create into a closed standard output fails" test $? = 1
 
 # sign: the record file is read and reported; with no display no window can be shown (the
 # desktop tests show the dialogs).
@@ -164,14 +198,15 @@ expect_output "^reason = For the record$"
 # A tool that others may change is refused, and the program says why; so is a missing module.
 chmod 777 "$(unix 'C:\Host\Security')"
 expect 3 "a tool others may change" validate --password-stdin "$id"
-expect_output 'the certificate tool is refused: others may change C:\\Host\\Security$'
+expect_output 'the certificate tool is refused: others may change C:\\Host\\Security\.$'
 chmod 755 "$(unix 'C:\Host\Security')"
 ZYLDSIGN_LIBRARY='C:\missing.dll' expect 3 "no module" validate --password-stdin "$id"
 expect_output 'C:\\missing\.dll'
 
 # At a console: prompts with echo off, text shown as the console shows UTF-16.
 # console NAME ARGUMENTS...: runs zyldsign.exe in a pseudo-terminal and types the lines of
-# $typed, each once the program has asked for it; the screen goes to $root/NAME.screen.
+# $typed, each once the program has asked for it (shown $asks, by default "Password"); the
+# screen goes to $root/NAME.screen.
 console() {
     local name="$1" line asked=0 waited
     local screen="$root/$name.screen"
@@ -185,7 +220,7 @@ console() {
     while IFS= read -r line; do
         asked=$((asked + 1))
         for ((waited = 0; waited < 200; waited++)); do
-            [ "$(grep -o "Password" "$screen" 2>/dev/null | wc -l)" -ge "$asked" ] && break
+            [ "$(grep -o "${asks:-Password}" "$screen" 2>/dev/null | wc -l)" -ge "$asked" ] && break
             sleep 0.1
         done
         printf '%s\r' "$line" >&7
@@ -213,6 +248,11 @@ console refused validate "$id"
 check "a wrong typed password refused" test $? = 1
 console validate validate "$typed_id"
 check "validated at the console" test $? = 0
+typed='n'
+asks='y/N' console keep delete "Jörg's ID.pfx"
+check "delete answered n refused" test $? = 1
+check "the question names the subject" grep -qF 'Remove the digital ID "Jörg' "$root/keep.seen"
+check "the refused delete left the ID" test -e "$(unix "$id")"
 for screen in "$root"/*.screen; do
     ! grep -q "typed pas" "$screen" || fail "a typed password was echoed: $screen"
 done

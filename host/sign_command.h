@@ -1,9 +1,0 @@
-#pragma once
-
-#include "host/commands.h"
-
-namespace zyld::host {
-
-int RunSign(const Arguments& args);
-
-}  // namespace zyld::host

@@ -1,0 +1,7 @@
+#include "platform/core_dumps.h"
+
+namespace zyld::platform {
+
+void KeepOutOfCoreDumps() {}
+
+}  // namespace zyld::platform
