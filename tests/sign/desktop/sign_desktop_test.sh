@@ -105,7 +105,8 @@ for i in $(seq 1 299); do
     cp "$first" "$store/Copy$i.pfx"
     cp "$store/Certs/Holder.cer" "$store/Certs/Copy$i.cer"
 done
-mapfile -t order < <("$host" list --format json | sed -n 's/.*"file": "\([^"]*\)".*/\1/p')
+# The list's order is the folder's, as the file system hands its entries out.
+mapfile -t order < <(ls -U "$store" | grep '\.pfx$' | sed "s|^|$store/|")
 [ "${#order[@]}" -eq 300 ] || fail "the store lists ${#order[@]} IDs, not 300"
 chosen="${order[290]}"
 neighbour="${order[291]}"
