@@ -13,9 +13,9 @@
 #include "host/password_input.h"
 #include "host/pem_text.h"
 #include "host/tool_check.h"
+#include "platform/durable/placed_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/placed_file.h"
 #include "platform/running_program.h"
 #include "platform/text.h"
 #include "platform/user_account.h"
@@ -335,6 +335,10 @@ int RunExport(const Command& command, const ParsedOptions& parsed) {
     if (!idPath) return exitCode;
     if (!IsStandardOutput(certFile)) {
         if (const auto problem = DestinationProblem(target)) return Unwritable(*problem);
+        if (platform::IsSameFile(*idPath, target)) {
+            return Unwritable(Shown(target) + " is the digital ID itself");
+        }
+        if (!parsed.Has("--replace") && SomethingStandsAt(target)) return Exists(certFile);
     }
     if (SayToolUnusable()) return kExitInternal;
     const auto password = passwords->Existing(1);
@@ -432,9 +436,12 @@ const Command& ExportCommand() {
         2,
         "write a digital ID's certificate to a file",
         "Writes the certificate of the digital ID to CERT_FILE in DER form (PEM with --pem),\n"
-        "or to standard output when CERT_FILE is -. ID is a path, or a name of the user's\n"
-        "store as 'zyldsign list' shows it.\n",
-        Options({PasswordOptions(), {{"--pem", "", "write the certificate in PEM form"}}}),
+        "or to standard output when CERT_FILE is -. A CERT_FILE that exists is replaced\n"
+        "only with --replace, and never when it is the ID itself. ID is a path, or a name of\n"
+        "the user's store as 'zyldsign list' shows it.\n",
+        Options({PasswordOptions(),
+                 {{"--pem", "", "write the certificate in PEM form"},
+                  {"--replace", "", "replace CERT_FILE when it exists (never the ID itself)"}}}),
         RunExport};
     return command;
 }

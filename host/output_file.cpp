@@ -1,8 +1,8 @@
 #include "host/output_file.h"
 
 #include "platform/console.h"
+#include "platform/durable/placed_file.h"
 #include "platform/paths.h"
-#include "platform/placed_file.h"
 #include "platform/text.h"
 #include "tool/temp_file.h"
 
@@ -26,7 +26,6 @@ bool WriteOutput(const std::string& operand, const WString& target, std::uint64_
     const auto folder = PrepareTempFolder();
     auto staged = folder ? TempFile::MakeIn(*folder) : std::nullopt;
     if (!staged) return false;
-    staged->Unmark();
     if (!write(staged->path())) return false;
     auto bytes = platform::ReadWholeFile(staged->path(), maxBytes);
     if (bytes && convert) bytes = convert(*bytes);

@@ -10,9 +10,9 @@
 #include "host/options.h"
 #include "host/settings_file.h"
 #include "platform/core_dumps.h"
+#include "platform/durable/placed_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/placed_file.h"
 #include "platform/running_program.h"
 #include "platform/text.h"
 

@@ -34,6 +34,15 @@ int Import(const Command& command, const ParsedOptions& parsed, const WString& s
     if (!passwords) return UsageError(command, error);
     const auto source = FindFile(parsed.positionals[0], exitCode);
     if (!source) return exitCode;
+    if (!IsImportableName(platform::FileNameOf(*source))) {
+        std::cerr << "zyldsign: the store lists no digital ID named " << Shown(*source)
+                  << ": its file name must hold .pfx or .p12 and not be one of the store's own.\n";
+        return kExitRefused;
+    }
+    if (SayToolUnusable()) return kExitInternal;
+    // Made first: its sweep rolls back what a killed call left half done, so that the plan sees
+    // the store as it is.
+    COpenSsl openSsl;
     const std::optional<ImportTarget> target = PlanImport(storeFolder, *source);
     if (!target) {
         std::cerr << "zyldsign: the store has no free name left for " << Shown(*source) << ".\n";
@@ -44,20 +53,25 @@ int Import(const Command& command, const ParsedOptions& parsed, const WString& s
                   << "; give --replace to replace it.\n";
         return kExitRefused;
     }
-    if (SayToolUnusable()) return kExitInternal;
     const auto password = passwords->Existing(1);
     if (!password) return kExitUsage;
-    COpenSsl openSsl;
     const auto certificate = ReadIdCertificate(openSsl, *source, platform::FromUtf8(*password));
     if (!certificate) {
         std::cerr << "zyldsign: the password does not open " << Shown(*source)
                   << " (or it is no readable digital ID).\n";
         return kExitRefused;
     }
-    if (!InstallDigitalId(*target, *source, certificate->path())) {
-        std::cerr << "zyldsign: " << Shown(*source) << " could not be copied into the store; it "
-                  << "is left as it was.\n";
-        return kExitRefused;
+    switch (InstallDigitalId(*target, *source, certificate->path())) {
+        case ImportResult::Installed:
+            break;
+        case ImportResult::IdExists:
+            std::cerr << "zyldsign: " << Shown(target->idPath) << " was made while the import "
+                      << "waited; give --replace to replace it.\n";
+            return kExitRefused;
+        case ImportResult::Failed:
+            std::cerr << "zyldsign: " << Shown(*source) << " could not be copied into the store; "
+                      << "the store is left as it was.\n";
+            return kExitRefused;
     }
     std::cout << "imported " << Shown(*source) << " as " << Shown(target->idPath) << "\n";
     return kExitOk;

@@ -41,6 +41,10 @@ std::optional<std::string> ReadWholeFile(const WString& path, std::uint64_t maxB
 // missing); a link at the path is not followed.
 bool WriteWholeFile(const WString& path, std::string_view bytes);
 
+// True when both paths lead to one file (links followed), so that writing the one would write
+// over the other.
+bool IsSameFile(const WString& a, const WString& b);
+
 bool RemoveFile(const WString& path);
 
 // Removes a folder that holds nothing; a folder with anything in it stays.

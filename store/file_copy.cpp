@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/durable/placed_file.h"
 #include "tool/file_limits.h"
 
 namespace zyld {
@@ -12,21 +13,12 @@ constexpr std::uint64_t kMaxCopiedFileBytes = std::max(kMaxIdFileBytes, kMaxCert
 
 }  // namespace
 
-std::optional<platform::PreparedFile> StageCopy(const WString& from, const WString& destination,
-                                                platform::FileAccess access) {
-    const auto bytes = platform::ReadWholeFile(from, kMaxCopiedFileBytes);
-    if (!bytes) return std::nullopt;
-    platform::PlaceResult failure = platform::PlaceResult::Failed;
-    return platform::PreparedFile::Prepare(destination, *bytes, access, failure);
-}
-
 bool CopyIntoPlace(const WString& from, const WString& destination, platform::FileAccess access) {
-    auto copy = StageCopy(from, destination, access);
-    return copy && MoveIntoPlace(*copy);
-}
-
-bool MoveIntoPlace(platform::PreparedFile& staged) {
-    return staged.Commit(platform::Placement::Replace) == platform::PlaceResult::Placed;
+    if (platform::IsSameFile(from, destination)) return false;
+    const auto bytes = platform::ReadWholeFile(from, kMaxCopiedFileBytes);
+    return bytes &&
+           platform::PlaceFile(destination, *bytes, access, platform::Placement::Replace) ==
+               platform::PlaceResult::Placed;
 }
 
 }  // namespace zyld

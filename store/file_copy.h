@@ -1,24 +1,13 @@
 #pragma once
 
-#include <optional>
-
 #include "platform/files.h"
-#include "platform/placed_file.h"
 #include "platform/wide_string.h"
 
 namespace zyld {
 
-// A complete copy of a digital ID or certificate file, ready beside its destination; the
-// destination is untouched until the copy is committed. Nothing when the source is no regular
-// file of such a file's size or the copy cannot be made whole.
-std::optional<platform::PreparedFile> StageCopy(const WString& from, const WString& destination,
-                                                platform::FileAccess access);
-
-// Replaces the destination with a copy of the file in one step. False, with whatever stood at
-// the destination as it was, when the copy cannot be made.
+// Replaces the destination with a complete copy of a digital ID or certificate file, in one
+// step. False, with whatever stood at the destination as it was, when the source is no regular
+// file of such a file's size, the destination is the source itself, or the copy cannot be made.
 bool CopyIntoPlace(const WString& from, const WString& destination, platform::FileAccess access);
-
-// Commits a staged copy over whatever stands at its destination; true when it is in place.
-bool MoveIntoPlace(platform::PreparedFile& staged);
 
 }  // namespace zyld

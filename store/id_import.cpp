@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/durable/file_change.h"
+#include "platform/durable/owned_names.h"
 #include "platform/files.h"
 #include "platform/folder_listing.h"
 #include "platform/paths.h"
-#include "platform/placed_file.h"
-#include "store/file_copy.h"
 #include "store/file_exists.h"
 #include "store/id_file_name.h"
 #include "store/id_pairing.h"
@@ -31,60 +31,17 @@ bool IsShown(const std::vector<WString>& shown, const WString& certPath) {
     return std::find(shown.begin(), shown.end(), certPath) != shown.end();
 }
 
-// What stood at the ID's place before the import, for putting it back when the certificate
-// cannot follow the new file.
-class PreviousId {
-public:
-    // Nothing when a file stands there and cannot be read whole.
-    static std::optional<PreviousId> Of(const WString& idPath) {
-        if (!FileExists(idPath)) return PreviousId(idPath, std::nullopt, std::nullopt);
-        auto bytes = platform::ReadWholeFile(idPath, kMaxIdFileBytes);
-        if (!bytes) return std::nullopt;
-        platform::PlaceResult failure = platform::PlaceResult::Failed;
-        auto staged = platform::PreparedFile::Prepare(idPath, *bytes,
-                                                      platform::FileAccess::OwnerOnly, failure);
-        if (!staged) return std::nullopt;
-        return PreviousId(idPath, std::move(bytes), std::move(staged));
-    }
-
-    // Puts back what stood there, in one step or else by writing its bytes over the new file;
-    // a file the import brought where there was none is removed.
-    bool PutBack() {
-        if (!m_bytes) return platform::RemoveFile(m_idPath);
-        return MoveIntoPlace(*m_staged) || platform::WriteWholeFile(m_idPath, *m_bytes);
-    }
-
-private:
-    PreviousId(WString idPath, std::optional<std::string> bytes,
-               std::optional<platform::PreparedFile> staged)
-        : m_idPath(std::move(idPath)), m_bytes(std::move(bytes)), m_staged(std::move(staged)) {}
-
-    WString m_idPath;
-    std::optional<std::string> m_bytes;
-    std::optional<platform::PreparedFile> m_staged;
-};
-
-bool PutPairInPlace(const ImportTarget& target, const WString& sourcePath,
-                    const WString& certificatePath) {
-    auto id = StageCopy(sourcePath, target.idPath, platform::FileAccess::OwnerOnly);
-    if (!id) return false;
-    auto certificate =
-        StageCopy(certificatePath, target.certPath, platform::FileAccess::UserDefault);
-    if (!certificate) return false;
-    std::optional<PreviousId> previous = PreviousId::Of(target.idPath);
-    if (!previous) return false;
-    if (!MoveIntoPlace(*id)) return false;
-    if (MoveIntoPlace(*certificate)) return true;
-    previous->PutBack();
-    return false;
-}
-
 }  // namespace
+
+bool IsImportableName(WStringView name) {
+    return IsDigitalIdFile(WString(name)) && !platform::IsOwnedName(name);
+}
 
 std::optional<ImportTarget> PlanImport(const WString& storeFolder, const WString& sourcePath) {
     WString prefix = storeFolder;
     platform::AppendSeparator(prefix);
     const WString name = platform::FileNameOf(sourcePath);
+    if (!IsImportableName(name)) return std::nullopt;
     ImportTarget target{prefix + name, GetCertPath(prefix + name)};
     target.replacesId = FileExists(target.idPath);
     const std::vector<WString> shown = CertificatesShown(storeFolder);
@@ -108,20 +65,34 @@ std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPa
                                           const WString& password) {
     auto certificate = openSsl.MakeTempFile();
     if (!certificate) return std::nullopt;
-    certificate->Unmark();
     if (openSsl.ExtractCertificate(certificate->path(), idPath, password) == 0) {
         return std::nullopt;
     }
     return certificate;
 }
 
-bool InstallDigitalId(const ImportTarget& target, const WString& sourcePath,
-                      const WString& certificatePath) {
+ImportResult InstallDigitalId(const ImportTarget& target, const WString& sourcePath,
+                              const WString& certificatePath) {
+    const auto id = platform::ReadWholeFile(sourcePath, kMaxIdFileBytes);
+    const auto certificate = platform::ReadWholeFile(certificatePath, kMaxCertificateBytes);
+    if (!id || !certificate) return ImportResult::Failed;
     const WString certFolder = platform::FolderOf(target.certPath);
     const bool madeFolder = !FolderExists(certFolder) && platform::CreateFolder(certFolder);
-    if (PutPairInPlace(target, sourcePath, certificatePath)) return true;
+    // Another ID that took the name since the plan was made is replaced only when replacing was
+    // asked for. The pair is placed as one: an ID whose certificate cannot follow is taken back,
+    // also when the process dies in between.
+    const platform::ChangeResult placed = platform::PlaceTogether(
+        platform::FolderOf(target.idPath),
+        {{target.idPath, *id, platform::FileAccess::OwnerOnly,
+          target.replacesId ? platform::Placement::Replace : platform::Placement::KeepExisting},
+         {target.certPath, *certificate, platform::FileAccess::UserDefault,
+          platform::Placement::Replace}},
+        kMaxIdFileBytes);
+    if (placed.result == platform::PlaceResult::Placed) return ImportResult::Installed;
     if (madeFolder) platform::RemoveEmptyFolder(certFolder);
-    return false;
+    return placed.result == platform::PlaceResult::Exists && placed.failedFile == 0
+               ? ImportResult::IdExists
+               : ImportResult::Failed;
 }
 
 }  // namespace zyld

@@ -19,10 +19,15 @@ struct ImportTarget {
     bool renamed = false;
 };
 
+// True for a file name the store lists as a digital ID (see IsDigitalIdFile) and never takes for
+// a file of its own that a dead call left.
+bool IsImportableName(WStringView name);
+
 // The file keeps its name unless another digital ID of the store would show the same
 // certificate; then it takes the first name of the sequence B01 ... B99 (B its name up to the
 // last dot, the extension kept) that neither stands in the store nor shares a certificate.
-// Nothing when all of them are taken. The store's other digital IDs are never touched.
+// Nothing when all of them are taken, or the name is not importable. The store's other digital
+// IDs are never touched.
 std::optional<ImportTarget> PlanImport(const WString& storeFolder, const WString& sourcePath);
 
 // Proves the password by reading the digital ID's certificate, in DER form, into a temporary
@@ -31,12 +36,18 @@ std::optional<ImportTarget> PlanImport(const WString& storeFolder, const WString
 std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPath,
                                           const WString& password);
 
+enum class ImportResult {
+    Installed,
+    IdExists,  // an ID took the name since the plan (which replaced none) was made
+    Failed,
+};
+
 // Puts a copy of the digital ID file and its certificate into the store, the certificate
 // folder made when missing. Both copies are built beside their places and moved in only when
-// both are whole; when the second cannot follow the first, the first is taken back. False, with
-// the store as it was (a certificate folder made for the import removed again), when either
-// cannot be made or moved.
-bool InstallDigitalId(const ImportTarget& target, const WString& sourcePath,
-                      const WString& certificatePath);
+// both are whole, as one change: when the second cannot follow the first, or the process dies in
+// between, the first is taken back. Otherwise the store is as it was (a certificate folder made
+// for the import removed again).
+ImportResult InstallDigitalId(const ImportTarget& target, const WString& sourcePath,
+                              const WString& certificatePath);
 
 }  // namespace zyld

@@ -35,8 +35,10 @@ struct NewIdOutcome {
 
 // Adds a new self-signed digital ID to the store: B.pfx under the first free name of the
 // cleaned base (B, B01 ... B99) and its certificate Certs/B.cer, the certificate folder made
-// when missing. NoFileName when the base cleans to nothing or every name is taken; on any
-// failure no ID file of this run is left in the store.
+// when missing. The ID never replaces one that another call placed meanwhile: it takes the next
+// free name then. NoFileName when the base cleans to nothing or every name is taken; on any
+// failure, and after a kill once the next call has begun, no ID file of this run is left in the
+// store.
 NewIdOutcome AddNewDigitalId(COpenSsl& openSsl, const NewDigitalId& id);
 
 }  // namespace zyld

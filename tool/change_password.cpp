@@ -1,9 +1,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/durable/placed_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/placed_file.h"
 #include "tool/file_limits.h"
 #include "tool/open_ssl.h"
 #include "tool/password_rules.h"

@@ -1,7 +1,7 @@
 #include <string_view>
 
+#include "platform/durable/placed_file.h"
 #include "platform/files.h"
-#include "platform/placed_file.h"
 #include "tool/file_limits.h"
 #include "tool/open_ssl.h"
 #include "tool/tool_output.h"
@@ -39,6 +39,7 @@ std::optional<std::string> COpenSsl::PemTextToDer(const std::string& content) {
 }
 
 int COpenSsl::ConvertPemToDer(const WString& pemPath, const WString& derPath) {
+    if (platform::IsSameFile(pemPath, derPath)) return 0;
     const auto der = PemToDerBytes(pemPath);
     return der && platform::PlaceFile(derPath, *der, platform::FileAccess::UserDefault,
                                       platform::Placement::Replace) == platform::PlaceResult::Placed

@@ -1,5 +1,5 @@
+#include "platform/durable/placed_file.h"
 #include "platform/files.h"
-#include "platform/placed_file.h"
 #include "tool/file_limits.h"
 #include "tool/open_ssl.h"
 #include "tool/password_rules.h"
@@ -50,6 +50,8 @@ std::optional<std::string> COpenSsl::ExtractCertificateBytes(const WString& idPa
 
 int COpenSsl::ExtractCertificate(const WString& certPath, const WString& idPath,
                                  const WString& password) {
+    // The certificate never takes the place of the ID it comes from.
+    if (platform::IsSameFile(certPath, idPath)) return 0;
     const auto der = ExtractCertificateBytes(idPath, password);
     return der && platform::PlaceFile(certPath, *der, platform::FileAccess::UserDefault,
                                       platform::Placement::Replace) == platform::PlaceResult::Placed

@@ -1,8 +1,8 @@
 #include "tool/open_ssl.h"
 
+#include "platform/durable/owned_file.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/owned_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "tool/install_folder.h"
@@ -10,8 +10,6 @@
 
 namespace zyld {
 namespace {
-
-constexpr WStringView kStagePrefix = u"ZYQ";
 
 // The store, ending in a separator, with its folders made when missing.
 WString PrepareWorkFolder() {
@@ -27,10 +25,10 @@ WString PrepareWorkFolder() {
     return folder;
 }
 
-// What killed calls staged in the store and did not finish.
+// What killed calls staged in the store and did not finish, their changes rolled back.
 void RemoveAbandonedStagedFiles(const WString& store) {
-    platform::RemoveAbandonedFiles(store, kStagePrefix);
-    platform::RemoveAbandonedFiles(store + WString(kCertsFolderName), kStagePrefix);
+    platform::SweepAbandonedFiles(store);
+    platform::SweepAbandonedFiles(store + WString(kCertsFolderName));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/placed_file.h"
+#include "platform/durable/placed_file.h"
 #include "platform/process.h"
 #include "platform/wide_string.h"
 #include "tool/random_state.h"

@@ -3,15 +3,13 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/durable/owned_file.h"
 #include "platform/environment.h"
-#include "platform/owned_file.h"
 #include "platform/paths.h"
 #include "tool/open_ssl.h"
 
 namespace zyld {
 namespace {
-
-constexpr WStringView kTempPrefix = u"ZYQ";
 
 struct SharedState {
     std::mutex lock;
@@ -33,7 +31,7 @@ std::optional<platform::OwnedFile> MakeFile(const SharedState& state, const WStr
             return file;
         }
     }
-    return platform::OwnedFile::Create(tempFolder, kTempPrefix, platform::FileAccess::OwnerOnly);
+    return platform::OwnedFile::Create(tempFolder, platform::FileAccess::OwnerOnly);
 }
 
 }  // namespace

@@ -6,11 +6,6 @@
 #include "tool/workspace_names.h"
 
 namespace zyld {
-namespace {
-
-constexpr WStringView kTempPrefix = u"ZYQ";
-
-}  // namespace
 
 std::optional<WString> PrepareTempFolder() {
     const auto userTemp = platform::ChooseUserTempFolder().folder;
@@ -26,12 +21,11 @@ std::optional<WString> PrepareTempFolder() {
 }
 
 void RemoveAbandonedTempFiles(const WString& tempFolder) {
-    platform::RemoveAbandonedFiles(tempFolder, kTempPrefix);
+    platform::SweepAbandonedFiles(tempFolder);
 }
 
 std::optional<TempFile> TempFile::MakeIn(const WString& tempFolder) {
-    auto file =
-        platform::OwnedFile::Create(tempFolder, kTempPrefix, platform::FileAccess::OwnerOnly);
+    auto file = platform::OwnedFile::Create(tempFolder, platform::FileAccess::OwnerOnly);
     if (!file) return std::nullopt;
     return TempFile(std::move(*file));
 }

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/owned_file.h"
+#include "platform/durable/owned_file.h"
 #include "platform/wide_string.h"
 
 namespace zyld {
@@ -14,8 +14,9 @@ std::optional<WString> PrepareTempFolder();
 // Removes the temporary files that calls of processes now dead left in the folder.
 void RemoveAbandonedTempFiles(const WString& tempFolder);
 
-// A new empty file in the module's temporary folder, private to the user, marked as in use while
-// it lives and removed when it goes out of scope, on every path.
+// A new empty file in the module's temporary folder, private to the user, locked while it lives
+// and removed when it goes out of scope, on every path. Content placed at its path is written
+// into it, so that it keeps its lock (see platform::PreparedFile).
 class TempFile {
 public:
     static std::optional<TempFile> MakeIn(const WString& tempFolder);
@@ -27,10 +28,6 @@ public:
     ~TempFile() { m_file.Remove(); }
 
     const WString& path() const { return m_file.path(); }
-
-    // Readies the file to be replaced by one put in its place whole (a placed output): see
-    // OwnedFile::Unmark. It is still removed when this object goes.
-    void Unmark() { m_file.Unmark(); }
 
 private:
     explicit TempFile(platform::OwnedFile file) : m_file(std::move(file)) {}

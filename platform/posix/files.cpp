@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/posix/descriptor.h"
+#include "platform/durable/posix/descriptor.h"
 #include "platform/posix/native_path.h"
 
 namespace zyld::platform {
@@ -82,8 +82,16 @@ std::optional<std::string> ReadWholeFile(const WString& path, std::uint64_t maxB
 bool WriteWholeFile(const WString& path, std::string_view bytes) {
     Descriptor file(::open(posix::NativePath(path).c_str(),
                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kPrivateFile));
-    if (!file.valid() || !posix::WriteAll(file.get(), bytes)) return false;
+    if (!file.valid() || !posix::WriteAllAt(file.get(), bytes, 0)) return false;
     return ::close(file.release()) == 0;
+}
+
+bool IsSameFile(const WString& a, const WString& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(posix::NativePath(a).c_str(), &first) == 0 &&
+           ::stat(posix::NativePath(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 bool RemoveFile(const WString& path) { return ::unlink(posix::NativePath(path).c_str()) == 0; }

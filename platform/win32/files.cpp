@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/owned_names.h"
+#include "platform/durable/owned_names.h"
+#include "platform/durable/win32/file_writes.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/win32/file_handles.h"
@@ -57,7 +58,7 @@ bool IsWritableFolder(const WString& path) {
     WString base = path;
     AppendSeparator(base);
     for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
-        const WString probe = base + FromUtf8(RandomOwnedName("ZYQ"));
+        const WString probe = base + FromUtf8(RandomOwnedName());
         const Handle file(::CreateFileW(Wide(probe), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
                                         nullptr));
@@ -101,6 +102,21 @@ bool WriteWholeFile(const WString& path, std::string_view bytes) {
                               ownerOnly.get(), OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     return file.valid() && win32::RewriteAndFlush(file.get(), bytes) && file.close();
+}
+
+bool IsSameFile(const WString& a, const WString& b) {
+    const auto identity = [](const WString& path) -> std::optional<std::pair<DWORD, ULONGLONG>> {
+        const Handle file(::CreateFileW(Wide(path), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+        return std::pair{info.dwVolumeSerialNumber,
+                         (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    };
+    const auto first = identity(a);
+    return first && first == identity(b);
 }
 
 bool RemoveFile(const WString& path) { return ::DeleteFileW(Wide(path)) != 0; }

@@ -179,6 +179,15 @@ TEST_F(Exports, WrongPasswordOrMissingIdWritesNothing) {
               ZYLDEXPORT_NOT_WRITTEN);
 }
 
+// The certificate never takes the place of the ID it is read from.
+TEST_F(Exports, AnExportOntoItsOwnIdWritesNothing) {
+    const auto id = Path("id.pfx");
+    ASSERT_EQ(Create(id), ZYLDCREATE_OK);
+    const std::string before = test::ReadFile(test::HostUtf8(id));
+    EXPECT_EQ(ZYLDEXPORT(id.c_str(), id.c_str(), kPassword), ZYLDEXPORT_NOT_WRITTEN);
+    EXPECT_EQ(test::ReadFile(test::HostUtf8(id)), before);
+}
+
 TEST_F(Exports, RelativePathsAreTakenFromTheCurrentFolder) {
     const fs::path previous = fs::current_path();
     fs::current_path(sandbox.root());

@@ -125,6 +125,13 @@ openssl x509 -inform DER -in "$root/jane.cer" -noout -subject | grep -q "Jane Do
 expect 0 "export to standard output" "$host" export --password-stdin "$id" -
 check "the certificate on standard output" cmp -s "$root/out" "$root/jane.cer"
 check "no file named -" test ! -e ./- -a ! -e "$root/-"
+expect 1 "export over a file" "$host" export --password-stdin "$id" "$root/jane.cer"
+expect_output "exists; give --replace"
+expect 0 "export --replace over a file" "$host" export --replace --password-stdin "$id" "$root/jane.cer"
+before=$(sha256sum <"$id")
+expect 1 "export onto the ID itself" "$host" export --replace --password-stdin "$id" "$id"
+expect_output "is the digital ID itself"
+check "the ID kept" test "$(sha256sum <"$id")" = "$before"
 expect 1 "export into a missing folder" "$host" export --password-stdin "$id" "$root/none/x.cer"
 expect_output "the folder $root/none does not exist"
 expect 1 "export into a file" "$host" export --password-stdin "$id" "$root/jane.cer/x.cer"
@@ -184,6 +191,13 @@ expect_output "does not open"
 check "a refused import leaves nothing" test ! -e "$store/Bob.pfx"
 expect 4 "import of a missing file" "$host" import --password-stdin "$root/none.pfx"
 expect_output "no file $root/none.pfx."
+# Names the store would never list, or would take for a dead call's file and remove.
+for name in ZYQ1A2B.tmp backup.key; do
+    cp "$id" "$root/$name"
+    expect 1 "import of $name" "$host" import --password-stdin "$root/$name"
+    expect_output "the store lists no digital ID named"
+    check "nothing of $name in the store" test ! -e "$store/$name"
+done
 expect 0 "export-id" "$host" export-id "Jane Doe.p12" "$root/copy.p12"
 check "exported byte for byte" cmp -s "$store/Jane Doe.p12" "$root/copy.p12"
 expect 0 "export-id to standard output" "$host" export-id "Jane Doe.p12" -

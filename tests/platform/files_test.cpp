@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "tests/support/device_node.h"
 #include "tests/support/sandbox.h"
 
 namespace zyld::platform {
@@ -34,6 +35,7 @@ class BoundedRead : public testing::TestWithParam<ReadCase> {};
 TEST_P(BoundedRead, TakesOnlyRegularFilesWithinTheLimit) {
     Sandbox sandbox;
     const std::string path = GetParam().make(sandbox);
+    if (path.empty()) GTEST_SKIP() << test::kNoDeviceNodes;
     EXPECT_EQ(ReadWholeFile(W(path), kLimit), GetParam().content);
 }
 
@@ -55,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
                      return path;
                  },
                  std::nullopt},
-        ReadCase{"EndlessDevice", [](const Sandbox&) { return std::string("/dev/zero"); },
+        ReadCase{"EndlessDevice",
+                 [](const Sandbox& s) {
+                     const auto path = s.root() / "zero";
+                     return test::MakeDeviceNode(path, test::Device::Zero) ? path.string()
+                                                                           : std::string();
+                 },
                  std::nullopt},
         ReadCase{"LinkToARegularFile",
                  [](const Sandbox& s) {

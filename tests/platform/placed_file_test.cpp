@@ -1,9 +1,12 @@
-#include "platform/placed_file.h"
+#include "platform/durable/placed_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/device_node.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/sandbox.h"
 
 namespace zyld::platform {
@@ -82,8 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Placing, ADeviceIsLeftAlone) {
-    EXPECT_EQ(PlaceFile(u"/dev/null", kNew, FileAccess::OwnerOnly, Placement::Replace),
+    Sandbox sandbox;
+    const fs::path device = sandbox.root() / "null";
+    if (!test::MakeDeviceNode(device, test::Device::Null)) GTEST_SKIP() << test::kNoDeviceNodes;
+    EXPECT_EQ(PlaceFile(W(device.string()), kNew, FileAccess::OwnerOnly, Placement::Replace),
               PlaceResult::NotRegular);
+    EXPECT_EQ(fs::symlink_status(device).type(), fs::file_type::character);
 }
 
 TEST(Placing, AMissingFolderFails) {
@@ -128,12 +135,48 @@ TEST(Placing, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
         const bool noNewFile =
             PlaceFile(W((folder / "other").string()), kNew, FileAccess::OwnerOnly,
                       Placement::Replace) == PlaceResult::Failed;
-        return kept && placed && noNewFile ? 0 : 1;
+        // A disk too full for the longer content fails before a byte of the old one is cut.
+        const std::string longer = std::string(kNew) + " and more";
+        bool full = false;
+        {
+            test::FileCallPlan plan;
+            plan.Fail(test::FileCall::Reserve, test::FileError::NoSpace);
+            full = PlaceFile(W(file.string()), longer, FileAccess::OwnerOnly, Placement::Replace) ==
+                   PlaceResult::Failed;
+        }
+        return kept && placed && noNewFile && full ? 0 : 1;
     });
     if (result == test::kChildSkipped) GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(result, 0);
     EXPECT_EQ(test::ReadFile(file), kNew);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// In a sticky folder that others may write, as /tmp, another user's link is not followed: it
+// could lead to any file the user may write. The user's own links, and the folder owner's, are.
+TEST(Placing, FollowsOnlyTrustedLinksInASharedStickyFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can give a link to another user";
+    Sandbox sandbox;
+    const fs::path shared = sandbox.root() / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path notes = sandbox.root() / "notes.txt";
+    const fs::path mine = sandbox.root() / "mine.txt";
+    test::WriteFile(notes, kOld);
+    test::WriteFile(mine, kOld);
+    fs::create_symlink(notes, shared / "report.cer");
+    ASSERT_EQ(::lchown((shared / "report.cer").c_str(), 65534, 65534), 0);
+    fs::create_symlink(mine, shared / "own.cer");
+
+    EXPECT_EQ(PlaceFile(W((shared / "report.cer").string()), kNew, FileAccess::UserDefault,
+                        Placement::Replace),
+              PlaceResult::NotRegular);
+    EXPECT_EQ(test::ReadFile(notes), kOld);
+    EXPECT_TRUE(fs::is_symlink(shared / "report.cer"));
+    EXPECT_EQ(PlaceFile(W((shared / "own.cer").string()), kNew, FileAccess::UserDefault,
+                        Placement::Replace),
+              PlaceResult::Placed);
+    EXPECT_EQ(test::ReadFile(mine), kNew);
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 // Import when the file system refuses a move into the store: the store stays as it was. The
-// refusals come from a stand-in for the C library's rename in this program, as a disk that
-// fails or a file system that turns the move down would give them.
+// refusals come from the durable-file layer's table of calls, as a disk that fails or a file
+// system that turns the move down would give them.
 #include <fcntl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <map>
 #include <string>
 
+#include "platform/durable/posix/file_calls.h"
 #include "tests/sign/id_commands.h"
 
+namespace zyld::sign::test {
 namespace {
 
 // Moves onto a path of this map fail once the path's allowance of successful moves is used.
@@ -19,19 +19,22 @@ std::map<std::string, int>& AllowedMoves() {
     return allowed;
 }
 
-}  // namespace
-
-extern "C" int rename(const char* from, const char* to) {
+bool Refused(const char* to) {
     const auto refused = AllowedMoves().find(to);
-    if (refused != AllowedMoves().end() && refused->second-- <= 0) {
-        errno = EIO;
-        return -1;
-    }
-    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
+    if (refused == AllowedMoves().end() || refused->second-- > 0) return false;
+    errno = EIO;
+    return true;
 }
 
-namespace zyld::sign::test {
-namespace {
+int RefusingRename(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+    if (Refused(to)) return -1;
+    return platform::durable::SystemFileCalls().rename(fromFolder, from, toFolder, to, flags);
+}
+
+int RefusingLink(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    if (Refused(to)) return -1;
+    return platform::durable::SystemFileCalls().link(fromFolder, from, toFolder, to, flags);
+}
 
 using zyld::test::ReadFile;
 
@@ -46,7 +49,14 @@ void PrintTo(const MoveFault& c, std::ostream* os) { *os << c.label; }
 
 class ImportMoveFault : public IdCommands, public testing::WithParamInterface<MoveFault> {
 protected:
-    ~ImportMoveFault() override { AllowedMoves().clear(); }
+    ImportMoveFault() {
+        platform::durable::Calls().rename = RefusingRename;
+        platform::durable::Calls().link = RefusingLink;
+    }
+    ~ImportMoveFault() override {
+        platform::durable::Calls() = platform::durable::SystemFileCalls();
+        AllowedMoves().clear();
+    }
 };
 
 TEST_P(ImportMoveFault, LeavesTheStoreAsItWas) {

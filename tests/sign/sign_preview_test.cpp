@@ -9,6 +9,9 @@
 #include "resources/resource_ids.h"
 #include "tests/sign/record_text.h"
 #include "tests/support/sandbox.h"
+#ifndef _WIN32
+#include "tests/support/device_node.h"
+#endif
 #include "ui/kit/file_dialog.h"
 #include "ui/kit/scripted/scripted_user.h"
 #include "ui/sign/bitmap_file.h"
@@ -285,7 +288,10 @@ TEST_F(SignPreview, AFileThatIsNoBitmapShowsTheFramedWhitePage) {
 #ifndef _WIN32
     const fs::path fifo = sandbox.root() / "fifo.bmp";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    images.insert(images.end(), {fifo, fs::path("/dev/zero")});
+    images.push_back(fifo);
+    if (zyld::test::MakeDeviceNode(sandbox.root() / "zero.bmp", zyld::test::Device::Zero)) {
+        images.push_back(sandbox.root() / "zero.bmp");
+    }
 #endif
     for (const fs::path& image : images) {
         UseImage(image);

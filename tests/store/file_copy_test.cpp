@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "tests/support/device_node.h"
 #include "tests/support/sandbox.h"
 
 namespace zyld {
@@ -29,6 +30,7 @@ TEST_P(HostileSource, IsNotCopied) {
     const fs::path destination = sandbox.root() / "copy";
     test::WriteFile(destination, "what the user had");
     const fs::path source = GetParam().arrange(sandbox.root());
+    if (source.empty()) GTEST_SKIP() << test::kNoDeviceNodes;
     EXPECT_FALSE(CopyIntoPlace(W(source.string()), W(destination.string()),
                                platform::FileAccess::OwnerOnly));
     EXPECT_EQ(test::ReadFile(destination), "what the user had");
@@ -43,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    return folder / "fifo";
                                }},
                     SourceCase{"EndlessDevice",
-                               [](const fs::path&) { return fs::path("/dev/zero"); }},
+                               [](const fs::path& folder) {
+                                   const bool made =
+                                       test::MakeDeviceNode(folder / "zero", test::Device::Zero);
+                                   return made ? folder / "zero" : fs::path();
+                               }},
                     SourceCase{"Folder", [](const fs::path& folder) { return folder; }},
                     SourceCase{"LargerThanAnyDigitalId",
                                [](const fs::path& folder) {
@@ -61,6 +67,19 @@ TEST(FileCopy, CopiesAWholeFileOverTheDestination) {
                               W((sandbox.root() / "copy").string()),
                               platform::FileAccess::OwnerOnly));
     EXPECT_EQ(test::ReadFile(sandbox.root() / "copy"), "a digital ID");
+}
+
+// A copy onto its own source, or onto a link to it, is refused and leaves the file as it was.
+TEST(FileCopy, NeverWritesOverItsOwnSource) {
+    Sandbox sandbox;
+    const fs::path source = sandbox.root() / "a.pfx";
+    test::WriteFile(source, "a digital ID");
+    fs::create_symlink(source, sandbox.root() / "link.pfx");
+    for (const fs::path& destination : {source, sandbox.root() / "link.pfx"}) {
+        EXPECT_FALSE(CopyIntoPlace(W(source.string()), W(destination.string()),
+                                   platform::FileAccess::OwnerOnly));
+        EXPECT_EQ(test::ReadFile(source), "a digital ID");
+    }
 }
 
 }  // namespace

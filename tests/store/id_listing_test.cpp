@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "store/store_folder.h"
 #include "tests/store/test_certificates.h"
+#include "tests/support/device_node.h"
 #include "tests/support/sandbox.h"
 
 namespace zyld {
@@ -117,7 +118,9 @@ TEST_F(IdListing, AnUnreadableCertificateGivesAnEmptyRowInItsPlace) {
     test::WriteFile(m_store / "Certs" / "two.cer", "damaged");
     Cert("Certs/three.cer", "Three");
     ::mkfifo((m_store / "Certs" / "four.cer").c_str(), 0600);
-    fs::create_symlink("/dev/urandom", m_store / "Certs" / "five.cer");
+    if (!test::MakeDeviceNode(m_store / "Certs" / "five.cer", test::Device::Random)) {
+        ::mkfifo((m_store / "Certs" / "five.cer").c_str(), 0600);
+    }
     EXPECT_THAT(List(), testing::UnorderedElementsAre(Row{"one.pfx", "One"}, Row{"two.pfx", ""},
                                                       Row{"three.pfx", "Three"},
                                                       Row{"four.pfx", ""}, Row{"five.pfx", ""}));

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/durable/owned_names.h"
 #include "platform/process.h"
 #include "platform/text.h"
 #include "tests/support/sandbox_system.h"
@@ -85,7 +86,9 @@ std::string Utf8(const WString& text) { return platform::ToUtf8(text); }
 std::vector<fs::path> StagedFilesIn(const fs::path& folder) {
     std::vector<fs::path> staged;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().rfind("ZYQ", 0) == 0) staged.push_back(entry.path());
+        if (entry.path().filename().string().starts_with(platform::kOwnedPrefix)) {
+            staged.push_back(entry.path());
+        }
     }
     return staged;
 }

@@ -1,15 +1,19 @@
 // Real limits on real files: a full disk, a file-size limit, a host killed in the middle of a
-// creation, and concurrent creations of one file.
+// creation or of a change of the store, and concurrent creations and store changes of one name.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
+#include "store/id_import.h"
+#include "store/new_id.h"
 #include "tests/support/certificates.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tool_log.h"
 #include "tool/open_ssl.h"
@@ -238,6 +242,193 @@ TEST_F(RealLimits, ConcurrentCreationsOfOneFileHaveOneWinner) {
     EXPECT_TRUE(Opens(id, "password " + std::to_string(winners[0])));
     EXPECT_TRUE(test::StagedFilesIn(sandbox.root()).empty());
 }
+
+class StoreRaces : public RealLimits {
+protected:
+    fs::path Store() const { return sandbox.StoreFolder(); }
+    fs::path CertOf(const std::string& file) const {
+        return Store() / "Certs" / (fs::path(file).stem().string() + ".cer");
+    }
+
+    NewIdOutcome New(const std::string& name, const std::string& password) {
+        COpenSsl openSsl;
+        NewDigitalId id;
+        id.storeFolder = W(Store().string());
+        id.fileBase = W(name);
+        id.name = W(name);
+        id.password = W(password);
+        return AddNewDigitalId(openSsl, id);
+    }
+
+    // The ID file and its certificate belong together: the certificate is the ID's own.
+    bool IsPair(const std::string& file, const std::string& password) const {
+        return fs::exists(CertOf(file)) &&
+               test::ReadFile(CertOf(file)) == test::CertificateDer(Store() / file, password);
+    }
+};
+
+// Four news of one name at once: each adds its own ID under its own name, with its own
+// certificate; none is overwritten or removed by another.
+TEST_F(StoreRaces, ConcurrentNewsOfOneNameEachAddTheirOwnId) {
+    New("Same", "first");  // the store and its certificate folder exist
+    fs::remove_all(Store());
+    fs::create_directories(Store());
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> news;
+    for (int i = 0; i < 4; ++i) {
+        news.push_back(test::StartChild([&, i] {
+            char go = 0;
+            ::close(start[1]);
+            if (::read(start[0], &go, 1) < 0) return 99;
+            const NewIdOutcome outcome = New("Same", "password " + std::to_string(i));
+            if (outcome.status != NewIdOutcome::Status::Added) return 98;
+            const std::string name = fs::path(test::Utf8(outcome.idPath)).stem().string();
+            return name == "Same" ? 0 : std::stoi(name.substr(4));
+        }));
+    }
+    ::close(start[0]);
+    ::close(start[1]);  // all start at once
+    std::set<int> numbers;
+    for (int i = 0; i < 4; ++i) {
+        const int number = test::WaitForChild(news[i]);
+        ASSERT_LT(number, 4) << i;
+        EXPECT_TRUE(numbers.insert(number).second) << "two news took number " << number;
+        const std::string file =
+            number == 0 ? "Same.pfx" : "Same0" + std::to_string(number) + ".pfx";
+        EXPECT_TRUE(IsPair(file, "password " + std::to_string(i))) << file;
+    }
+    EXPECT_TRUE(test::StagedFilesIn(Store()).empty());
+}
+
+// An import that plans to replace nothing, then waits at its prompt while a new makes an ID of
+// the same name, places nothing: the new ID stays with its certificate.
+TEST_F(StoreRaces, AnImportReplacesNoIdMadeWhileItWaited) {
+    const fs::path source = sandbox.root() / "Jane.pfx";
+    test::MakeIdFile(source, u"Imported Jane", u"imported");
+    const auto target = PlanImport(W(Store().string()), W(source.string()));
+    ASSERT_TRUE(target);
+    ASSERT_FALSE(target->replacesId);
+    COpenSsl openSsl;
+    const auto certificate = ReadIdCertificate(openSsl, W(source.string()), u"imported");
+    ASSERT_TRUE(certificate);
+
+    ASSERT_EQ(New("Jane", "made meanwhile").status, NewIdOutcome::Status::Added);
+    EXPECT_EQ(InstallDigitalId(*target, W(source.string()), certificate->path()),
+              ImportResult::IdExists);
+    EXPECT_TRUE(IsPair("Jane.pfx", "made meanwhile"));
+    EXPECT_TRUE(test::StagedFilesIn(Store()).empty());
+}
+
+// While a call lives, the certificate it read into a temporary file is its own: another call's
+// sweep of the temporary folder leaves it.
+TEST_F(StoreRaces, AnImportsTemporaryCertificateOutlivesAnotherCallsSweep) {
+    const fs::path source = sandbox.root() / "Jane.pfx";
+    test::MakeIdFile(source, u"Jane", u"imported");
+    COpenSsl openSsl;
+    const auto certificate = ReadIdCertificate(openSsl, W(source.string()), u"imported");
+    ASSERT_TRUE(certificate);
+    { const COpenSsl another; }
+    EXPECT_EQ(test::ReadFile(test::Utf8(certificate->path())),
+              test::CertificateDer(source, "imported"));
+}
+
+// An ID of the store that cannot be read whole (here: larger than any ID) cannot be put back, so
+// an import that would replace it replaces nothing, even when its certificate could follow.
+TEST_F(StoreRaces, AnImportKeepsAnIdItCouldNotPutBack) {
+    const fs::path source = sandbox.root() / "Alice.pfx";
+    test::MakeIdFile(source, u"New Alice", u"new");
+    fs::create_directories(Store() / "Certs");
+    const std::string oversized((1 << 20) + 1, 'x');
+    test::WriteFile(Store() / "Alice.pfx", oversized);
+    const auto target = PlanImport(W(Store().string()), W(source.string()));
+    ASSERT_TRUE(target && target->replacesId);
+    COpenSsl openSsl;
+    const auto certificate = ReadIdCertificate(openSsl, W(source.string()), u"new");
+    ASSERT_TRUE(certificate);
+    // The certificate's place is taken: it cannot follow the ID.
+    fs::create_directories(CertOf("Alice.pfx"));
+    EXPECT_EQ(InstallDigitalId(*target, W(source.string()), certificate->path()),
+              ImportResult::Failed);
+    EXPECT_EQ(test::ReadFile(Store() / "Alice.pfx"), oversized);
+    EXPECT_TRUE(test::StagedFilesIn(Store()).empty());
+}
+
+struct StoreKill {
+    const char* name;
+    bool import;  // else a new
+};
+
+void PrintTo(const StoreKill& c, std::ostream* os) { *os << c.name; }
+
+class StoreChangeKilled : public StoreRaces, public testing::WithParamInterface<StoreKill> {
+protected:
+    // In a child that dies at its number-th call of the durable-file layer (never, for 0): the
+    // number of calls made when it lived.
+    int Change(int killAt) {
+        return test::RunInChild([&] {
+            test::FileCallPlan plan;
+            plan.KillAtCall(killAt);
+            bool done = false;
+            if (GetParam().import) {
+                done = InstallDigitalId(*m_target, W(m_source.string()), m_certificate->path()) ==
+                       ImportResult::Installed;
+            } else {
+                done = New("K", "new").status == NewIdOutcome::Status::Added;
+            }
+            return done ? static_cast<int>(plan.CallsMade().size()) : -1;
+        });
+    }
+
+    fs::path m_source;
+    std::optional<ImportTarget> m_target;
+    std::optional<TempFile> m_certificate;
+    std::optional<COpenSsl> m_openSsl;
+};
+
+// Killed at any call of the layer, an import --replace or a new leaves the store, once the next
+// call has begun, with the old pair or the new one: never an ID with another's certificate or an
+// ID without one, never a file of its own.
+TEST_P(StoreChangeKilled, LeavesTheOldPairOrTheNewOne) {
+    m_source = sandbox.root() / "K.pfx";
+    test::MakeIdFile(m_source, u"New K", u"new");
+    if (GetParam().import) {
+        test::AddStoreId(Store(), "K.pfx", u"Old K", u"old");
+        m_target = PlanImport(W(Store().string()), W(m_source.string()));
+        ASSERT_TRUE(m_target && m_target->replacesId);
+        m_openSsl.emplace();
+        auto certificate = ReadIdCertificate(*m_openSsl, W(m_source.string()), u"new");
+        ASSERT_TRUE(certificate);
+        m_certificate.emplace(std::move(*certificate));
+    }
+    const auto pair = [&] {
+        return std::pair{fs::exists(Store() / "K.pfx") ? test::ReadFile(Store() / "K.pfx") : "",
+                         fs::exists(CertOf("K.pfx")) ? test::ReadFile(CertOf("K.pfx")) : ""};
+    };
+    const auto before = pair();
+    const int calls = Change(0);
+    ASSERT_GT(calls, 0);
+    for (int killAt = 1; killAt <= calls; ++killAt) {
+        fs::remove(Store() / "K.pfx");
+        fs::remove(CertOf("K.pfx"));
+        if (GetParam().import) {
+            test::WriteFile(Store() / "K.pfx", before.first);
+            test::WriteFile(CertOf("K.pfx"), before.second);
+        }
+        EXPECT_EQ(Change(killAt), -SIGKILL) << killAt;
+        { const COpenSsl next; }
+        const auto now = pair();
+        const bool old = now == before;
+        EXPECT_TRUE(old || IsPair("K.pfx", "new")) << "killed at call " << killAt;
+        EXPECT_TRUE(test::StagedFilesIn(Store()).empty()) << killAt;
+        EXPECT_TRUE(test::StagedFilesIn(Store() / "Certs").empty()) << killAt;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StoreChangeKilled,
+                         testing::Values(StoreKill{"ImportReplacing", true},
+                                         StoreKill{"New", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace zyld

@@ -239,6 +239,18 @@ TEST_F(ToolRuns, ATextOfFewerThanTenBytesIsTriedAgainWithLegacyCiphers) {
     }
 }
 
+// A file of up to 1 MiB may be a digital ID and goes to the tool; a larger one never does.
+TEST_F(ToolRuns, OnlyFilesOfUpToOneMebibyteAreHandedToTheTool) {
+    const fs::path large = sandbox.root() / "large.pfx";
+    for (const std::size_t size : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1}) {
+        fs::remove(Log());
+        test::WriteFile(large, std::string(size, 'x'));
+        COpenSsl openSsl;
+        EXPECT_EQ(openSsl.CheckPassword(W(large.string()), W(kPassword)), 0);
+        EXPECT_EQ(test::ReadToolLog(Log()).empty(), size > (1u << 20)) << size;
+    }
+}
+
 TEST_F(ToolRuns, AFailedFirstRunIsTriedAgainWithLegacyCiphers) {
     EXPECT_EQ(RunOperation(Operation::Check), 1);
     sandbox.SetEnv("ZYLD_FAKE_FAIL", "pkcs12");

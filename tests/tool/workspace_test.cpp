@@ -8,8 +8,8 @@
 #include <memory>
 #include <regex>
 
+#include "platform/durable/owned_file.h"
 #include "platform/folders.h"
-#include "platform/owned_file.h"
 #include "tests/support/sandbox.h"
 #include "tool/open_ssl.h"
 
@@ -193,8 +193,8 @@ fs::path FileOfAKilledProcess(const fs::path& folder) {
     EXPECT_EQ(::pipe(report), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        auto file = platform::OwnedFile::Create(W(folder.string()), u"ZYQ",
-                                                platform::FileAccess::OwnerOnly);
+        auto file =
+            platform::OwnedFile::Create(W(folder.string()), platform::FileAccess::OwnerOnly);
         const std::string path = file ? test::Utf8(file->path()) : "";
         (void)!::write(report[1], path.c_str(), path.size() + 1);
         for (;;) ::pause();

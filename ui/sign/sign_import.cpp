@@ -89,7 +89,7 @@ void CVellumoSignDlg::OnImport() {
     const std::optional<TempFile> certificate = ProveImportPassword(m_openSsl, source);
     if (!certificate) return;
     if (target->replacesId && !ConfirmReplace(*target, source, certificate->path())) return;
-    if (!InstallDigitalId(*target, source, certificate->path())) {
+    if (InstallDigitalId(*target, source, certificate->path()) != ImportResult::Installed) {
         ids::ShowMessage(text::kIdsCopyFailed, target->idPath, kit::MessageButtons::Ok,
                          kit::MessageIcon::Exclamation);
         return;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "tests/support/device_node.h"
 #include "tests/support/sandbox.h"
 #include "zyldsign/exports.h"
 
@@ -19,15 +20,15 @@ enum class Where { RegistryFile, IdFile, CertificateOutput };
 struct HostileCase {
     const char* name;
     Where where;
-    // Puts something that is no regular file at the path.
-    void (*arrange)(const fs::path& path);
+    // Puts something that is no regular file at the path; false when it cannot be made.
+    bool (*arrange)(const fs::path& path);
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
-void Fifo(const fs::path& path) { ::mkfifo(path.c_str(), 0600); }
-void EndlessDevice(const fs::path& path) { fs::create_symlink("/dev/zero", path); }
-void RandomDevice(const fs::path& path) { fs::create_symlink("/dev/urandom", path); }
+bool Fifo(const fs::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+bool EndlessDevice(const fs::path& path) { return test::MakeDeviceNode(path, test::Device::Zero); }
+bool RandomDevice(const fs::path& path) { return test::MakeDeviceNode(path, test::Device::Random); }
 
 class HostileFiles : public testing::TestWithParam<HostileCase> {
 protected:
@@ -48,7 +49,7 @@ TEST_P(HostileFiles, AreRefusedWithoutWaitingOrReadingWithoutEnd) {
     const auto id = Path("id.pfx");
     ASSERT_EQ(Create(id), 0);
     const fs::path hostile = sandbox.root() / "hostile";
-    GetParam().arrange(hostile);
+    if (!GetParam().arrange(hostile)) GTEST_SKIP() << test::kNoDeviceNodes;
     const auto path = W(hostile.string());
     switch (GetParam().where) {
         case Where::RegistryFile:

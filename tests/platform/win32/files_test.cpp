@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/durable/owned_file.h"
+#include "platform/durable/placed_file.h"
 #include "platform/folder_listing.h"
-#include "platform/owned_file.h"
 #include "platform/paths.h"
-#include "platform/placed_file.h"
 #include "platform/win32/system.h"
 #include "tests/support/sandbox.h"
 
@@ -37,8 +37,8 @@ protected:
     Sandbox sandbox;
 };
 
-TEST_F(Files, OwnedFilesAreNewPrivateAndMarkedWhileTheyLive) {
-    auto owned = OwnedFile::Create(W(sandbox.root().string()), u"ZYQ", FileAccess::OwnerOnly);
+TEST_F(Files, OwnedFilesAreNewPrivateAndLockedWhileTheyLive) {
+    auto owned = OwnedFile::Create(W(sandbox.root().string()), FileAccess::OwnerOnly);
     ASSERT_TRUE(owned);
     const fs::path path(test::Utf8(owned->path()));
     EXPECT_TRUE(path.filename().string().starts_with("ZYQ"));
@@ -51,12 +51,12 @@ TEST_F(Files, OwnedFilesAreNewPrivateAndMarkedWhileTheyLive) {
     EXPECT_TRUE(owned->Write("own"));
     EXPECT_EQ(test::ReadFile(path), "own");
 
-    // A living owner's file stays; what no one marks any more goes.
+    // A living owner's file stays; what no one locks any more goes.
     const fs::path abandoned = sandbox.root() / "ZYQ1234ABCD.tmp";
     const fs::path foreign = sandbox.root() / "ZYQ-not-ours.tmp";
     test::WriteFile(abandoned, "left by a killed call");
     test::WriteFile(foreign, "not a name of ours");
-    RemoveAbandonedFiles(W(sandbox.root().string()), u"ZYQ");
+    SweepAbandonedFiles(W(sandbox.root().string()));
     EXPECT_TRUE(fs::exists(path));
     EXPECT_FALSE(fs::exists(abandoned));
     EXPECT_TRUE(fs::exists(foreign));

@@ -1,4 +1,4 @@
-#include "platform/posix/unnamed_file.h"
+#include "platform/durable/posix/unnamed_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,8 @@
 namespace zyld::platform::posix {
 
 Descriptor OpenUnnamedFile(const std::string& folder, mode_t mode) {
-    return Descriptor(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+    return Descriptor(
+        durable::Calls().open(AT_FDCWD, folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
 }
 
 bool UnnamedFilesUnsupported(int error) {
@@ -17,11 +18,12 @@ bool UnnamedFilesUnsupported(int error) {
 
 bool GiveName(int fd, const std::string& path) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (durable::Calls().link(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) ==
+        0) {
         return true;
     }
     if (errno != ENOENT) return false;
-    return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+    return durable::Calls().link(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
 }
 
 bool NamingUnsupported(int error) { return error == ENOENT || error == EPERM; }

@@ -1,6 +1,6 @@
-#include "platform/owned_file.h"
+#include "platform/durable/owned_file.h"
 
-// What owned files are on every platform; their marks are each platform's own.
+// What owned files are on every platform; their locks are each platform's own.
 namespace zyld::platform {
 
 OwnedFile::OwnedFile(OwnedFile&& other) noexcept
@@ -11,7 +11,7 @@ OwnedFile::OwnedFile(OwnedFile&& other) noexcept
 
 OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
     if (this != &other) {
-        Release();
+        Unlock();
         m_path = std::move(other.m_path);
         m_handle = other.m_handle;
         other.m_path.clear();
@@ -20,6 +20,6 @@ OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
     return *this;
 }
 
-OwnedFile::~OwnedFile() { Release(); }
+OwnedFile::~OwnedFile() { Unlock(); }
 
 }  // namespace zyld::platform

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/posix/descriptor.h"
+#include "platform/durable/posix/descriptor.h"
 
 namespace zyld::platform::posix {
 

@@ -1,8 +1,10 @@
-#include "platform/placed_file.h"
+#include "platform/durable/placed_file.h"
 
 #include <vector>
 
-#include "platform/owned_names.h"
+#include "platform/durable/owned_names.h"
+#include "platform/durable/win32/file_calls.h"
+#include "platform/durable/win32/file_writes.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/win32/file_handles.h"
@@ -12,21 +14,14 @@
 namespace zyld::platform {
 namespace {
 
+using durable::Calls;
 using win32::Handle;
+using win32::SetDeleteOnClose;
 using win32::Wide;
 
-constexpr std::string_view kStagePrefix = "ZYQ";
 constexpr int kUniqueNameAttempts = 64;
 
 HANDLE AsHandle(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
-
-// A deletion the system carries out when the last handle closes, however the process ends; it
-// can be taken back until then.
-bool SetDeleteOnClose(HANDLE file, bool deleteOnClose) {
-    FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(deleteOnClose)};
-    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                        sizeof disposition) != 0;
-}
 
 // Renames the open file; with replace false, a file that stands at the target stays.
 bool RenameOpenFile(HANDLE file, const WString& target, bool replace) {
@@ -37,8 +32,8 @@ bool RenameOpenFile(HANDLE file, const WString& target, bool replace) {
     info->RootDirectory = nullptr;
     info->FileNameLength = static_cast<DWORD>(nameBytes);
     std::copy(target.begin(), target.end(), reinterpret_cast<WChar*>(info->FileName));
-    return ::SetFileInformationByHandle(file, FileRenameInfo, info,
-                                        static_cast<DWORD>(buffer.size())) != 0;
+    return Calls().setInformation(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) !=
+           0;
 }
 
 // The path a link at the destination leads to; the destination itself when it is no link.
@@ -76,7 +71,7 @@ Handle CreateStage(const WString& folder, FileAccess access) {
     WString base = folder;
     AppendSeparator(base);
     for (int attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
-        const WString candidate = base + FromUtf8(RandomOwnedName(kStagePrefix));
+        const WString candidate = base + FromUtf8(RandomOwnedName());
         Handle stage =
             win32::CreateNewFile(candidate, GENERIC_READ | GENERIC_WRITE | DELETE, 0, access);
         if (stage.valid()) {
@@ -88,6 +83,11 @@ Handle CreateStage(const WString& folder, FileAccess access) {
         if (::GetLastError() != ERROR_FILE_EXISTS) return Handle();
     }
     return Handle();
+}
+
+Handle OpenInPlace(const WString& target) {
+    return Handle(Calls().open(Wide(target), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 PlaceResult RenameResult() {
@@ -113,6 +113,16 @@ std::optional<PreparedFile> PreparedFile::Prepare(const WString& destination,
         failure = PlaceResult::NotRegular;
         return std::nullopt;
     }
+    const auto inPlace = [&]() -> std::optional<PreparedFile> {
+        Handle file = OpenInPlace(*target);
+        if (!file.valid()) return std::nullopt;
+        return PreparedFile(Stage::InPlace, *target, access,
+                            reinterpret_cast<std::intptr_t>(file.release()), std::nullopt, bytes);
+    };
+    // A temporary file of the module's own keeps its lock, and can be renamed over by no one.
+    if (standing == Standing::RegularFile && IsOwnedName(WStringView(FileNameOf(*target)))) {
+        return inPlace();
+    }
     Handle stage = CreateStage(FolderOf(*target), access);
     if (stage.valid()) {
         if (!win32::RewriteAndFlush(stage.get(), bytes)) return std::nullopt;
@@ -120,16 +130,9 @@ std::optional<PreparedFile> PreparedFile::Prepare(const WString& destination,
                             reinterpret_cast<std::intptr_t>(stage.release()), std::nullopt, bytes);
     }
     // A folder that takes no new file: a file that stands there and may be written is written in
-    // place, once the content is known to be whole.
+    // place.
     if (standing == Standing::RegularFile && ::GetLastError() == ERROR_ACCESS_DENIED) {
-        Handle inPlace(::CreateFileW(Wide(*target), GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (inPlace.valid()) {
-            return PreparedFile(Stage::InPlace, *target, access,
-                                reinterpret_cast<std::intptr_t>(inPlace.release()), std::nullopt,
-                                bytes);
-        }
+        return inPlace();
     }
     return std::nullopt;
 }
@@ -152,10 +155,19 @@ PlaceResult PreparedFile::Commit(Placement placement) {
         }
         case Stage::InPlace:
             if (placement == Placement::KeepExisting) return PlaceResult::Exists;
-            return win32::RewriteAndFlush(file, m_pending) ? PlaceResult::Placed
-                                                           : PlaceResult::Failed;
+            return win32::RewriteInPlaceAndFlush(file, m_pending) ? PlaceResult::Placed
+                                                                  : PlaceResult::Failed;
     }
     return PlaceResult::Failed;
 }
+
+bool RewriteFile(const WString& path, std::string_view bytes) {
+    if (WhatStandsAt(path) != Standing::RegularFile) return false;
+    const Handle file = OpenInPlace(path);
+    return file.valid() && win32::RewriteInPlaceAndFlush(file.get(), bytes);
+}
+
+// The system keeps a folder's entries in its journal.
+void FlushFolder(const WString&) {}
 
 }  // namespace zyld::platform

@@ -1,4 +1,4 @@
-#include "platform/placed_file.h"
+#include "platform/durable/placed_file.h"
 
 // What prepared files are on every platform; how they wait and land is each platform's own.
 namespace zyld::platform {
