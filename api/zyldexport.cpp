@@ -6,8 +6,8 @@ using zyld::api::IsMissing;
 using zyld::api::OwnedPath;
 using zyld::api::OwnedText;
 
-extern "C" int32_t ZYLDEXPORT(const ZYLD_WCHAR* certPath, const ZYLD_WCHAR* idPath,
-                              const ZYLD_WCHAR* password) {
+extern "C" int32_t ZYLD_CALL ZYLDEXPORT(const ZYLD_WCHAR* certPath, const ZYLD_WCHAR* idPath,
+                                        const ZYLD_WCHAR* password) {
     return zyld::api::RunInFrame(ZYLDEXPORT_ERROR, [&]() -> int32_t {
         if (IsMissing(certPath)) return ZYLDEXPORT_NO_CERT_PATH;
         if (IsMissing(idPath)) return ZYLDEXPORT_NO_ID_PATH;

@@ -6,7 +6,7 @@ using zyld::api::IsMissing;
 using zyld::api::OwnedPath;
 using zyld::api::OwnedText;
 
-extern "C" int32_t ZYLDVALIDATE(const ZYLD_WCHAR* idPath, const ZYLD_WCHAR* password) {
+extern "C" int32_t ZYLD_CALL ZYLDVALIDATE(const ZYLD_WCHAR* idPath, const ZYLD_WCHAR* password) {
     return zyld::api::RunInFrame(ZYLDVALIDATE_ERROR, [&]() -> int32_t {
         if (IsMissing(idPath)) return ZYLDVALIDATE_NO_ID_PATH;
         if (IsMissing(password)) return ZYLDVALIDATE_NO_PASSWORD;

@@ -308,7 +308,7 @@ int RunValidate(const Command& command, const ParsedOptions& parsed) {
     if (!passwords) return exitCode;
     const auto idPath = FindId(parsed.positionals[0], exitCode);
     if (!idPath) return exitCode;
-    if (SayToolUnusable()) return kExitInternal;
+    if (SayToolUnusable({*idPath})) return kExitInternal;
     const auto password = passwords->Existing(1);
     if (!password) return kExitUsage;
     Module module;
@@ -340,7 +340,7 @@ int RunExport(const Command& command, const ParsedOptions& parsed) {
         }
         if (!parsed.Has("--replace") && SomethingStandsAt(target)) return Exists(certFile);
     }
-    if (SayToolUnusable()) return kExitInternal;
+    if (SayToolUnusable({*idPath})) return kExitInternal;
     const auto password = passwords->Existing(1);
     if (!password) return kExitUsage;
     Module module;

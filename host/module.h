@@ -16,10 +16,10 @@ public:
     // The module's file, its links resolved; empty when the loader cannot tell.
     WString File() const { return m_library.File(); }
 
-    decltype(&ZYLDSIGN) sign;
-    decltype(&ZYLDCREATE) create;
-    decltype(&ZYLDVALIDATE) validate;
-    decltype(&ZYLDEXPORT) exportCertificate;
+    ZYLDSIGN_FUNCTION sign;
+    ZYLDCREATE_FUNCTION create;
+    ZYLDVALIDATE_FUNCTION validate;
+    ZYLDEXPORT_FUNCTION exportCertificate;
 
 private:
     platform::LoadedLibrary m_library;

@@ -25,7 +25,7 @@ int ChangePassword(const Command& command, const ParsedOptions& parsed) {
     int exitCode = kExitRefused;
     const auto idPath = FindId(parsed.positionals[0], exitCode);
     if (!idPath) return exitCode;
-    if (SayToolUnusable()) return kExitInternal;
+    if (SayToolUnusable({*idPath})) return kExitInternal;
     // The unpacking run reads the old password as the first of two lines.
     const auto oldPassword = passwords->Existing(2, "Old password: ");
     if (!oldPassword) return kExitUsage;

@@ -40,11 +40,11 @@ std::optional<std::string> CertificateText(const COpenSsl& openSsl, const std::s
     if (!certificate || !text || !platform::WriteWholeFile(certificate->path(), der)) {
         return std::nullopt;
     }
-    const platform::ChildOutcome outcome = platform::RunChild(
-        {openSsl.ToolCommand({u"x509", u"-in", certificate->path(), u"-inform", u"DER", u"-noout",
-                              u"-text", u"-nameopt", u"oneline,utf8", u"-certopt", u"no_sigdump",
-                              u"-out", text->path()}),
-         openSsl.GetRunFolder(), kToolRunLimitMs, std::nullopt});
+    const platform::ChildOutcome outcome = platform::RunChild(openSsl.ToolRequest(
+        openSsl.ToolCommand({u"x509", u"-in", certificate->path(), u"-inform", u"DER", u"-noout",
+                             u"-text", u"-nameopt", u"oneline,utf8", u"-certopt", u"no_sigdump",
+                             u"-out", text->path()}),
+        kToolRunLimitMs));
     if (!platform::IsSuccess(outcome)) return std::nullopt;
     return platform::ReadWholeFile(text->path(), kMaxToolTextBytes);
 }
@@ -176,7 +176,7 @@ int Show(const Command& command, const ParsedOptions& parsed, bool json) {
     int exitCode = kExitRefused;
     const auto idPath = FindId(parsed.positionals[0], exitCode);
     if (!idPath) return exitCode;
-    if (SayToolUnusable()) return kExitInternal;
+    if (SayToolUnusable({*idPath})) return kExitInternal;
     COpenSsl openSsl;
     const auto certificate = ReadShownCertificate(command, parsed, openSsl, *idPath, exitCode);
     if (!certificate) return exitCode;

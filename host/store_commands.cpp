@@ -39,7 +39,7 @@ int Import(const Command& command, const ParsedOptions& parsed, const WString& s
                   << ": its file name must hold .pfx or .p12 and not be one of the store's own.\n";
         return kExitRefused;
     }
-    if (SayToolUnusable()) return kExitInternal;
+    if (SayToolUnusable({*source})) return kExitInternal;
     // Made first: its sweep rolls back what a killed call left half done, so that the plan sees
     // the store as it is.
     COpenSsl openSsl;

@@ -56,14 +56,24 @@ std::string Refusal(const platform::ProgramDistrust& distrust) {
     return "no certificate tool: " + where + " is missing";
 }
 
+// The tool takes a path that the ANSI code page cannot carry only by its short name or through
+// its own UTF-8 mode.
+std::string OutOfReach(const WString& path) {
+    return "the certificate tool cannot be handed " + Narrow(path) +
+           ": its name holds characters that the system's code page lacks, and neither a short "
+           "name nor the tool's UTF-8 mode can carry it (keep digital IDs and the temporary "
+           "folder in folders whose names the code page holds)";
+}
+
 }  // namespace
 
-std::optional<std::string> ToolWorkProblem() {
+std::optional<std::string> ToolWorkProblem(std::initializer_list<WStringView> paths) {
     NoteIgnoredInstallValues();
     try {
         const COpenSsl openSsl;
         const ToolProgram& tool = openSsl.GetToolProgram();
         if (tool.refusal) return Refusal(*tool.refusal);
+        if (const auto path = openSsl.PathOutOfReach(paths)) return OutOfReach(*path);
         return std::nullopt;
     } catch (const ToolError& failure) {
         if (!platform::ChooseUserTempFolder().folder) return NoTempFolder();
@@ -71,8 +81,8 @@ std::optional<std::string> ToolWorkProblem() {
     }
 }
 
-bool SayToolUnusable() {
-    const auto problem = ToolWorkProblem();
+bool SayToolUnusable(std::initializer_list<WStringView> paths) {
+    const auto problem = ToolWorkProblem(paths);
     if (problem) std::cerr << "zyldsign: " << *problem << ".\n";
     return problem.has_value();
 }

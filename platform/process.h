@@ -25,6 +25,17 @@ inline bool IsSuccess(ChildOutcome outcome) {
     return outcome == ChildOutcome::Succeeded || outcome == ChildOutcome::EndedUnseen;
 }
 
+// How a child reads its arguments.
+enum class ChildArguments {
+    // From the narrow command line of its run-time (the ANSI code page on Windows): a child
+    // whose arguments do not all reach it whole (ReachesNarrowChild) is not started.
+    Narrow,
+    // As UTF-8 from the wide command line, as OpenSSL's programs on Windows do when
+    // OPENSSL_WIN32_UTF8 is in their environment, which the child then gets: every argument
+    // must reach it whole (ReachesUtf8Child). On POSIX the same as Narrow.
+    OpenSslUtf8,
+};
+
 struct ChildRequest {
     // The program (an absolute path) and its arguments, passed as they are, never through a
     // shell.
@@ -34,6 +45,7 @@ struct ChildRequest {
     // Bytes for the child's standard input, which is closed after them; without them the child
     // reads an empty input.
     std::optional<std::string> input;
+    ChildArguments arguments = ChildArguments::Narrow;
 };
 
 // Runs a child process with standard output and error discarded, no other descriptor of ours

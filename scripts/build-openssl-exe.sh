@@ -4,7 +4,10 @@
 # Windows tool exists to download, and the package's source is the one Debian patches and
 # supports.
 #
-# Usage: scripts/build-openssl-exe.sh [OUTPUT_FOLDER]   (default: build/windows-openssl)
+# Usage: scripts/build-openssl-exe.sh [OUTPUT_FOLDER [ARCHITECTURE]]
+#   OUTPUT_FOLDER   default build/windows-openssl
+#   ARCHITECTURE    x86_64 (default; OpenSSL's mingw64 target) or i686 (its mingw target, for
+#                   the 32-bit module)
 # Leaves OUTPUT_FOLDER/openssl.exe and the source version it was built from in
 # OUTPUT_FOLDER/openssl.version; does nothing when they are there already. The source index
 # comes from deb-src entries made from the machine's own apt sources, kept in a private apt
@@ -13,6 +16,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-build/windows-openssl}")"
+architecture="${2:-x86_64}"
+case "$architecture" in
+    x86_64) target=(mingw64) ;;
+    # The 32-bit assembler modules do not assemble for this target (their position-independent
+    # relocations have no COFF form): the C implementations serve.
+    i686) target=(mingw no-asm) ;;
+    *)
+        echo "build-openssl-exe: no such architecture: $architecture (x86_64 or i686)" >&2
+        exit 2
+        ;;
+esac
 jobs="${ZYLD_JOBS:-$(nproc)}"
 mkdir -p "$out"
 
@@ -43,7 +57,7 @@ write_source_entries() {
 }
 
 # Built once: a tool in place stays until the folder is removed.
-if [ -x "$out/openssl.exe" ] && [ -s "$out/openssl.version" ]; then
+if [ -x "$out/openssl.exe" ] && [ -s "$out/openssl.version" ] && [ -s "$out/LICENSE.txt" ]; then
     exit 0
 fi
 
@@ -73,7 +87,7 @@ if [ -z "$version" ]; then
     echo "build-openssl-exe: no OpenSSL source package could be fetched (see $out/source.log)" >&2
     exit 1
 fi
-echo "build-openssl-exe: building openssl.exe from Debian's openssl $version"
+echo "build-openssl-exe: building the $architecture openssl.exe from Debian's openssl $version"
 source_dir="$(find "$source_root" -mindepth 1 -maxdepth 1 -type d -name 'openssl-*' | head -n 1)"
 
 # no-module builds the legacy provider into the program, so that PKCS#12 files with old
@@ -82,15 +96,17 @@ source_dir="$(find "$source_root" -mindepth 1 -maxdepth 1 -type d -name 'openssl
 # drive, a folder any user may create and fill with a configuration of their own.
 (
     cd "$source_dir"
-    ./Configure mingw64 no-shared no-module no-tests \
+    ./Configure "${target[@]}" no-shared no-module no-tests \
         --prefix="C:/Program Files/OpenSSL" --openssldir="C:/Program Files/Common Files/SSL" \
-        --cross-compile-prefix=x86_64-w64-mingw32- --release
+        --cross-compile-prefix="$architecture-w64-mingw32-" --release
     make -j"$jobs" build_programs
 ) >"$out/build.log" 2>&1 || {
     tail -n 30 "$out/build.log" >&2
     exit 1
 }
-x86_64-w64-mingw32-strip -o "$out/openssl.exe" "$source_dir/apps/openssl.exe"
+"$architecture-w64-mingw32-strip" -o "$out/openssl.exe" "$source_dir/apps/openssl.exe"
+# OpenSSL's licence goes with the program wherever it is shipped.
+cp "$source_dir/LICENSE.txt" "$out/LICENSE.txt"
 printf '%s\n' "$version" >"$out/openssl.version"
 rm -rf "$source_root"
 echo "build-openssl-exe: done in $((SECONDS - started)) s"

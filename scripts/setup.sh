@@ -14,6 +14,8 @@ packages=(
     clang-format dpkg-dev debootstrap bash-completion
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine64 make perl
+    # The 32-bit module: i686 mingw-w64, and 32-bit Wine from the i386 architecture.
+    g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 wine32:i386
     # Wine's own Tahoma, and VL PGothic for the Japanese and Cyrillic glyphs it lacks.
     fonts-wine fonts-vlgothic
 )
@@ -26,6 +28,7 @@ done
 
 if [ "${#missing[@]}" -gt 0 ]; then
     echo "setup: installing ${missing[*]}"
+    dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -55,8 +55,8 @@ void ReadBatch(const COpenSsl& openSsl, std::span<const WString> certPaths,
         if (!CanBeACertificate(certPaths[i])) continue;
         auto text = openSsl.MakeTempFile();
         if (!text) continue;
-        requests.push_back({DetailsCommand(openSsl, text->path(), certPaths[i]),
-                            openSsl.GetRunFolder(), kToolRunLimitMs, std::nullopt});
+        requests.push_back(openSsl.ToolRequest(DetailsCommand(openSsl, text->path(), certPaths[i]),
+                                               kToolRunLimitMs));
         owners.push_back(i);
         texts.push_back(std::move(*text));
     }
@@ -81,9 +81,8 @@ void ReadCertificateDetails(const COpenSsl& openSsl, const WString& certPath, WS
         const auto text = openSsl.MakeTempFile();
         if (!text) return;
         // A run killed at its limit may have left half its output: only a finished run counts.
-        if (!platform::IsSuccess(
-                platform::RunChild({DetailsCommand(openSsl, text->path(), certPath),
-                                    openSsl.GetRunFolder(), kToolRunLimitMs, std::nullopt}))) {
+        if (!platform::IsSuccess(platform::RunChild(openSsl.ToolRequest(
+                DetailsCommand(openSsl, text->path(), certPath), kToolRunLimitMs)))) {
             return;
         }
         ReadDetailsFile(text->path(), subject, issuer, expires);

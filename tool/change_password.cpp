@@ -39,7 +39,9 @@ PasswordChange COpenSsl::ChangePassword(const WString& idPath, const WString& ol
     if (!ToolTakesPasswordWhole(oldPassword, 2)) return PasswordChange::OldRefused;
     if (!ToolTakesPasswordWhole(newPassword, 2)) return PasswordChange::NewRefused;
     const auto size = platform::RegularFileSize(idPath);
-    if (!size || *size > kMaxIdFileBytes) return PasswordChange::NotWritten;
+    if (!size || *size > kMaxIdFileBytes || PathOutOfReach({idPath})) {
+        return PasswordChange::NotWritten;
+    }
     try {
         auto unpacked = MakeTempFile();
         auto packed = MakeTempFile();

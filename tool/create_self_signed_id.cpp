@@ -57,6 +57,7 @@ int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password
                                  platform::Placement placement, const CertificateTerms& terms) {
     // The PKCS#12 run reads the password twice from one input.
     if (!ToolTakesPasswordWhole(password, 2)) return kPasswordRefused;
+    if (PathOutOfReach()) return kPathOutOfReach;
     try {
         const auto makeStepFile = [this](int codeOnFailure) {
             auto file = MakeTempFile();

@@ -19,7 +19,10 @@ bool CanBeADigitalId(const WString& idPath) {
 
 std::optional<std::string> COpenSsl::ExtractCertificateBytes(const WString& idPath,
                                                              const WString& password) {
-    if (!ToolTakesPasswordWhole(password, 1) || !CanBeADigitalId(idPath)) return std::nullopt;
+    if (!ToolTakesPasswordWhole(password, 1) || !CanBeADigitalId(idPath) ||
+        PathOutOfReach({idPath})) {
+        return std::nullopt;
+    }
     const auto text = MakeTempFile();
     if (!text) return std::nullopt;
     std::vector<WString> command = ToolCommand(

@@ -1,11 +1,13 @@
 #include "tool/open_ssl.h"
 
+#include "platform/child_arguments.h"
 #include "platform/durable/owned_file.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "tool/install_folder.h"
+#include "tool/tool_arguments.h"
 #include "tool/workspace_names.h"
 
 namespace zyld {
@@ -63,10 +65,40 @@ std::vector<WString> COpenSsl::ToolCommand(std::initializer_list<WStringView> ar
 
 std::optional<TempFile> COpenSsl::MakeTempFile() const { return TempFile::MakeIn(m_tempFolder); }
 
+platform::ChildRequest COpenSsl::ToolRequest(std::vector<WString> command, std::int32_t timeLimitMs,
+                                             std::optional<std::string> input) const {
+    platform::ChildRequest request{{}, m_tempFolder, timeLimitMs, std::move(input)};
+    if (auto arguments = ArgumentsReachingTool(std::move(command), m_tempFolder)) {
+        request.argv = std::move(arguments->argv);
+        request.arguments = arguments->reading;
+    }
+    return request;
+}
+
+std::optional<WString> COpenSsl::PathOutOfReach(std::initializer_list<WStringView> paths) const {
+    if (m_tool.path.empty()) return std::nullopt;
+    const auto outOfReach = [this](WStringView path) {
+        return !ArgumentsReachingTool({m_tool.path, WString(path)}, m_tempFolder);
+    };
+    // Every temporary file the tool gets lies in the run folder, under a name of ASCII letters,
+    // and it writes keys there through the narrow file calls of its run-time: the folder must
+    // reach it as it stands or by its short name.
+    const auto narrowForm = [](const WString& path) {
+        const auto shortPath = platform::ShortPathOf(path);
+        return platform::ReachesNarrowChild(path) ||
+               (shortPath && platform::ReachesNarrowChild(*shortPath));
+    };
+    if (!narrowForm(m_tempFolder) || outOfReach(m_tempFolder)) return m_tempFolder;
+    for (const WStringView path : paths) {
+        if (outOfReach(path)) return WString(path);
+    }
+    return std::nullopt;
+}
+
 platform::ChildOutcome COpenSsl::RunTool(const std::vector<WString>& command,
                                          std::int32_t timeLimitMs,
                                          const std::optional<std::string>& input) const {
-    return platform::RunChild({command, m_tempFolder, timeLimitMs, input});
+    return platform::RunChild(ToolRequest(command, timeLimitMs, input));
 }
 
 std::string PasswordLines(const WString& password, int lines) {

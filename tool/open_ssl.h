@@ -38,6 +38,7 @@ enum CreateCode : int {
     kPkcs12RunFailed = 8,
     kPasswordRefused = 9,     // the tool could not take the password whole
     kDestinationExists = 10,  // only when an existing file is to be kept
+    kPathOutOfReach = 11,     // a path cannot reach the tool whole (PathOutOfReach)
     kUnexpected = 100,
 };
 
@@ -115,6 +116,17 @@ public:
 
     // The tool's argument vector: the program, then the arguments.
     std::vector<WString> ToolCommand(std::initializer_list<WStringView> arguments) const;
+
+    // A run of the tool in the run folder with the arguments in the form that reaches it whole;
+    // with no arguments at all (a request that starts nothing) when some argument reaches it in
+    // no form.
+    platform::ChildRequest ToolRequest(std::vector<WString> command, std::int32_t timeLimitMs,
+                                       std::optional<std::string> input = std::nullopt) const;
+
+    // The first of the run folder and these paths that cannot reach the tool whole (as they
+    // stand, by their short names, or through the tool's UTF-8 mode; the run folder, where the
+    // tool writes keys, not by the UTF-8 mode); nothing when all can, or when there is no tool.
+    std::optional<WString> PathOutOfReach(std::initializer_list<WStringView> paths = {}) const;
 
     // A new temporary file of this driver's, removed when it goes.
     std::optional<TempFile> MakeTempFile() const;

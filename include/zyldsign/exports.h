@@ -23,6 +23,17 @@ typedef char16_t ZYLD_WCHAR;
 #define ZYLD_EXPORT __attribute__((visibility("default")))
 #endif
 
+/* The calling convention of the exports: on 32-bit Windows (x86) __stdcall, the convention of
+ * exported Windows DLL functions (WINAPI), the callee taking its arguments off the stack; the
+ * names stay undecorated (ZYLDSIGN, not _ZYLDSIGN@28), by name and by ordinal. On 64-bit
+ * Windows and elsewhere the platform's one C convention. A host that calls through a pointer
+ * from GetProcAddress or dlsym declares it with ZYLD_CALL, or uses the pointer types below. */
+#if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
+#define ZYLD_CALL __stdcall
+#else
+#define ZYLD_CALL
+#endif
+
 /* A string literal of ZYLD_WCHAR: ZYLD_TEXT("Jane") is L"Jane" on Windows, u"Jane" elsewhere. */
 #if defined(_WIN32)
 #define ZYLD_TEXT(literal) L##literal
@@ -59,9 +70,10 @@ struct SignatureSettings;
 /* The longest password, in UTF-16 units, that the password prompt takes: every password that
  * the certificate tool can read, so that any digital ID it made can be opened. */
 #define ZYLDSIGN_MAX_PASSWORD 1023
-ZYLD_EXPORT int32_t ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHeight,
-                             const ZYLD_WCHAR* pszTitle, struct SignatureSettings* pSettings,
-                             ZYLD_WCHAR* pszOut, uint32_t nOutLen);
+ZYLD_EXPORT int32_t ZYLD_CALL ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHeight,
+                                       const ZYLD_WCHAR* pszTitle,
+                                       struct SignatureSettings* pSettings, ZYLD_WCHAR* pszOut,
+                                       uint32_t nOutLen);
 
 /* Key usage bits of ZYLDCREATE; none of them set gives all three. */
 #define ZYLD_USAGE_DIGITAL_SIGNATURE 1u
@@ -75,10 +87,11 @@ ZYLD_EXPORT int32_t ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHei
 #define ZYLDCREATE_OK 0
 #define ZYLDCREATE_FAILED (-1) /* a missing path or password, or the creation failed */
 #define ZYLDCREATE_ERROR (-2)  /* an unexpected error */
-ZYLD_EXPORT int32_t ZYLDCREATE(const ZYLD_WCHAR* path, const ZYLD_WCHAR* password,
-                               const ZYLD_WCHAR* commonName, const ZYLD_WCHAR* country,
-                               const ZYLD_WCHAR* organization, const ZYLD_WCHAR* orgUnit,
-                               const ZYLD_WCHAR* email, int32_t keyStrength, uint32_t usage);
+ZYLD_EXPORT int32_t ZYLD_CALL ZYLDCREATE(const ZYLD_WCHAR* path, const ZYLD_WCHAR* password,
+                                         const ZYLD_WCHAR* commonName, const ZYLD_WCHAR* country,
+                                         const ZYLD_WCHAR* organization, const ZYLD_WCHAR* orgUnit,
+                                         const ZYLD_WCHAR* email, int32_t keyStrength,
+                                         uint32_t usage);
 
 /* Returns 1 when the password opens the digital ID at idPath, else 0; -2 when idPath is null
  * or empty, -1 when password is; -3 on an unexpected error. */
@@ -87,7 +100,7 @@ ZYLD_EXPORT int32_t ZYLDCREATE(const ZYLD_WCHAR* path, const ZYLD_WCHAR* passwor
 #define ZYLDVALIDATE_NO_PASSWORD (-1)
 #define ZYLDVALIDATE_NO_ID_PATH (-2)
 #define ZYLDVALIDATE_ERROR (-3) /* an unexpected error */
-ZYLD_EXPORT int32_t ZYLDVALIDATE(const ZYLD_WCHAR* idPath, const ZYLD_WCHAR* password);
+ZYLD_EXPORT int32_t ZYLD_CALL ZYLDVALIDATE(const ZYLD_WCHAR* idPath, const ZYLD_WCHAR* password);
 
 /* Writes the certificate of the digital ID at idPath to certPath in DER form. Returns 1 when
  * written, else 0 (certPath untouched); -3 when certPath is null or empty, -2 when idPath is,
@@ -98,8 +111,19 @@ ZYLD_EXPORT int32_t ZYLDVALIDATE(const ZYLD_WCHAR* idPath, const ZYLD_WCHAR* pas
 #define ZYLDEXPORT_NO_ID_PATH (-2)
 #define ZYLDEXPORT_NO_CERT_PATH (-3)
 #define ZYLDEXPORT_ERROR (-3) /* an unexpected error: the same value as ZYLDEXPORT_NO_CERT_PATH */
-ZYLD_EXPORT int32_t ZYLDEXPORT(const ZYLD_WCHAR* certPath, const ZYLD_WCHAR* idPath,
-                               const ZYLD_WCHAR* password);
+ZYLD_EXPORT int32_t ZYLD_CALL ZYLDEXPORT(const ZYLD_WCHAR* certPath, const ZYLD_WCHAR* idPath,
+                                         const ZYLD_WCHAR* password);
+
+/* The exports as pointers, for hosts that look them up (GetProcAddress, dlsym). */
+typedef int32_t(ZYLD_CALL* ZYLDSIGN_FUNCTION)(int32_t, int32_t, int32_t, const ZYLD_WCHAR*,
+                                              struct SignatureSettings*, ZYLD_WCHAR*, uint32_t);
+typedef int32_t(ZYLD_CALL* ZYLDCREATE_FUNCTION)(const ZYLD_WCHAR*, const ZYLD_WCHAR*,
+                                                const ZYLD_WCHAR*, const ZYLD_WCHAR*,
+                                                const ZYLD_WCHAR*, const ZYLD_WCHAR*,
+                                                const ZYLD_WCHAR*, int32_t, uint32_t);
+typedef int32_t(ZYLD_CALL* ZYLDVALIDATE_FUNCTION)(const ZYLD_WCHAR*, const ZYLD_WCHAR*);
+typedef int32_t(ZYLD_CALL* ZYLDEXPORT_FUNCTION)(const ZYLD_WCHAR*, const ZYLD_WCHAR*,
+                                                const ZYLD_WCHAR*);
 
 #ifdef __cplusplus
 }

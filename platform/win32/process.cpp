@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cwchar>
 #include <random>
 #include <string>
 
+#include "platform/child_arguments.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/win32/command_line.h"
@@ -39,17 +41,39 @@ struct Child {
     std::optional<ChildOutcome> outcome;
 };
 
-// The arguments must reach the child exactly. The tool's run-time turns the command line into
-// the ANSI code page, with look-alikes for what the code page lacks (a fullwidth quote becomes
-// a real one); an argument that does not survive that is never handed over.
-bool SurvivesAnsiConversion(const WString& argument) {
-    if (argument.empty()) return true;
-    BOOL usedDefault = FALSE;
-    const auto* wide = Wide(argument);
-    const int length = static_cast<int>(argument.size());
-    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0,
-                                           nullptr, &usedDefault);
-    return size > 0 && !usedDefault;
+// The arguments must reach the child exactly: through the ANSI code page of its run-time, which
+// turns what the code page lacks into look-alikes (a fullwidth quote becomes a real one), or as
+// UTF-8 from the wide command line.
+bool ArgumentsReachChild(const ChildRequest& request) {
+    const auto reaches =
+        request.arguments == ChildArguments::OpenSslUtf8 ? ReachesUtf8Child : ReachesNarrowChild;
+    return std::all_of(request.argv.begin(), request.argv.end(),
+                       [&](const WString& argument) { return reaches(argument); });
+}
+
+// The host's environment with OPENSSL_WIN32_UTF8 set, for a tool that reads its arguments as
+// UTF-8 from the wide command line; nothing (the host's own) for any other child.
+std::optional<std::wstring> ChildEnvironment(const ChildRequest& request) {
+    if (request.arguments != ChildArguments::OpenSslUtf8) return std::nullopt;
+    constexpr std::wstring_view kName = L"OPENSSL_WIN32_UTF8=";
+    std::wstring block;
+    if (wchar_t* inherited = ::GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = inherited; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+            const std::wstring_view text(entry);
+            const bool named =
+                text.size() >= kName.size() &&
+                ::CompareStringOrdinal(entry, static_cast<int>(kName.size()), kName.data(),
+                                       static_cast<int>(kName.size()), TRUE) == CSTR_EQUAL;
+            if (named) continue;
+            block.append(text);
+            block += L'\0';
+        }
+        ::FreeEnvironmentStringsW(inherited);
+    }
+    block.append(kName);
+    block += L"1";
+    block += L'\0';
+    return block;
 }
 
 Handle OpenNullDevice() {
@@ -134,9 +158,7 @@ private:
 // starts can escape the job. Its standard output is the handle given (inheritable), else NUL.
 bool Spawn(const ChildRequest& request, Child& child, HANDLE standardOutput = nullptr) {
     if (request.argv.empty()) return false;
-    if (!std::all_of(request.argv.begin(), request.argv.end(), SurvivesAnsiConversion)) {
-        return false;
-    }
+    if (!ArgumentsReachChild(request)) return false;
     const WString& program = request.argv.front();
     if (!IsAbsolutePath(program) || program.find(u'"') != WString::npos) return false;
     WString commandLine = win32::JoinCommandLine(request.argv);
@@ -163,11 +185,12 @@ bool Spawn(const ChildRequest& request, Child& child, HANDLE standardOutput = nu
     startup.StartupInfo.hStdOutput = standardOutput;
     startup.StartupInfo.hStdError = nullDevice.get();
     startup.lpAttributeList = handleList.get();
+    std::optional<std::wstring> environment = ChildEnvironment(request);
     PROCESS_INFORMATION info{};
     const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
                         EXTENDED_STARTUPINFO_PRESENT;
     if (!::CreateProcessW(Wide(program), reinterpret_cast<wchar_t*>(commandLine.data()), nullptr,
-                          nullptr, TRUE, flags, nullptr,
+                          nullptr, TRUE, flags, environment ? environment->data() : nullptr,
                           request.workFolder.empty() ? nullptr : Wide(request.workFolder),
                           &startup.StartupInfo, &info)) {
         return false;

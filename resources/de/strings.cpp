@@ -49,19 +49,24 @@ constexpr auto kStrings = std::to_array<StringEntry>({
      u"Dieses Passwort kann nicht verwendet werden, weil es einen Zeilenumbruch oder ein Zeichen "
      u"enthält, das das Zertifikatsprogramm nicht empfangen kann.\n\nBitte geben Sie das "
      u"Passwort in einer Zeile ein."},
-    {57373, u"dd.MM.yyyy"},
-    {57374, u"%s (abgelaufen)"},
-    {57375, u"Die Bilddatei wurde nicht gefunden oder kann nicht geöffnet werden."},
-    {57376, u"Die Bilddatei ist zu groß: höchstens %d MB."},
-    {57377, u"Die Bilddatei ist keine Windows-Bitmap (BMP) oder sie ist beschädigt."},
-    {57378,
+    {57373,
+     u"Dem Zertifikatsprogramm kann %s nicht übergeben werden: Der Name enthält Zeichen, die "
+     u"der Codepage des Systems fehlen, und weder der Unicode-Modus des Programms noch ein "
+     u"kurzer Name kann ihn übermitteln.\n\nBitte legen Sie digitale IDs und den temporären "
+     u"Ordner (TEMP) in Ordnern ab, deren Namen nur Zeichen dieser Codepage enthalten."},
+    {57374, u"dd.MM.yyyy"},
+    {57375, u"%s (abgelaufen)"},
+    {57376, u"Die Bilddatei wurde nicht gefunden oder kann nicht geöffnet werden."},
+    {57377, u"Die Bilddatei ist zu groß: höchstens %d MB."},
+    {57378, u"Die Bilddatei ist keine Windows-Bitmap (BMP) oder sie ist beschädigt."},
+    {57379,
      u"Die Datei %s ist keine Digitale ID.\n\nBitte wählen Sie eine Datei mit einer Digitalen ID "
      u"(.pfx oder .p12)."},
-    {57379, u"Digitale ID: %s"},
-    {57380, u"Datei: %s"},
-    {57381, u"Bisher im Speicher: %s"},
-    {57382, u"Wird ersetzt durch: %s"},
-    {57383, u"Bild %d pt vom linken und %d pt vom oberen Seitenrand, Größe %d %"},
+    {57380, u"Digitale ID: %s"},
+    {57381, u"Datei: %s"},
+    {57382, u"Bisher im Speicher: %s"},
+    {57383, u"Wird ersetzt durch: %s"},
+    {57384, u"Bild %d pt vom linken und %d pt vom oberen Seitenrand, Größe %d %"},
 });
 
 }  // namespace

@@ -49,17 +49,22 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57372,
      u"This password cannot be used, because it contains a line break or a character that the "
      u"certificate tool cannot receive.\n\nPlease type the password on one line."},
-    {57373, u"M/d/yyyy"},
-    {57374, u"%s (expired)"},
-    {57375, u"The image file cannot be found or opened."},
-    {57376, u"The image file is too large: at most %d MB."},
-    {57377, u"The image file is not a Windows bitmap (BMP), or it is damaged."},
-    {57378, u"The file %s is not a Digital ID.\n\nPlease choose a Digital ID file (.pfx or .p12)."},
-    {57379, u"Digital ID: %s"},
-    {57380, u"File: %s"},
-    {57381, u"In the store now: %s"},
-    {57382, u"Its replacement: %s"},
-    {57383, u"Image %d pt from the left and %d pt from the top of the page, size %d%"},
+    {57373,
+     u"The certificate tool cannot be given %s: the name holds characters that the system's "
+     u"code page lacks, and neither the tool's Unicode mode nor a short name can carry it.\n\n"
+     u"Please keep digital IDs and the temporary folder (TEMP) in folders whose names use only "
+     u"characters of that code page."},
+    {57374, u"M/d/yyyy"},
+    {57375, u"%s (expired)"},
+    {57376, u"The image file cannot be found or opened."},
+    {57377, u"The image file is too large: at most %d MB."},
+    {57378, u"The image file is not a Windows bitmap (BMP), or it is damaged."},
+    {57379, u"The file %s is not a Digital ID.\n\nPlease choose a Digital ID file (.pfx or .p12)."},
+    {57380, u"Digital ID: %s"},
+    {57381, u"File: %s"},
+    {57382, u"In the store now: %s"},
+    {57383, u"Its replacement: %s"},
+    {57384, u"Image %d pt from the left and %d pt from the top of the page, size %d%"},
 });
 
 }  // namespace

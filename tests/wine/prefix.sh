@@ -7,8 +7,14 @@
 # zyld_wine_prefix TEMPLATE   makes the prefix and exports WINEPREFIX; zyld_wine_cleanup removes
 #                             it (call it on exit). A script that defines zyld_wine_set_up has it
 #                             run once in a new template, after wineboot.
-# $zyld_wine, $zyld_wineserver   the programs
-zyld_wine=/usr/lib/wine/wine64
+# $zyld_wine, $zyld_wineserver   the programs: 64-bit Wine, or with ZYLD_WINE_BITS=32 the 32-bit
+#                             Wine (wine32) in 32-bit prefixes, as a 32-bit Windows is.
+if [ "${ZYLD_WINE_BITS:-64}" = 32 ]; then
+    zyld_wine=/usr/lib/wine/wine
+    export WINEARCH=win32
+else
+    zyld_wine=/usr/lib/wine/wine64
+fi
 zyld_wineserver=/usr/lib/wine/wineserver
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY

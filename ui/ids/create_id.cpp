@@ -59,6 +59,10 @@ int CCreateID::Create() {
         case NewIdOutcome::Status::NotCreated:
             break;
     }
+    if (outcome.failureCode == kPathOutOfReach) {
+        ShowPathOutOfReach(m_openSsl.PathOutOfReach().value_or(m_storeFolder));
+        return 0;
+    }
     ShowMessage(text::kIdsCreateIdFailed, DecimalText(outcome.failureCode), kit::MessageButtons::Ok,
                 kit::MessageIcon::None);
     return 0;

@@ -39,4 +39,15 @@ bool AcceptPasswordForTool(const WString& password, int linesRead) {
     return false;
 }
 
+bool AcceptPathsForTool(const COpenSsl& openSsl, std::initializer_list<WStringView> paths) {
+    const auto outOfReach = openSsl.PathOutOfReach(paths);
+    if (outOfReach) ShowPathOutOfReach(*outOfReach);
+    return !outOfReach;
+}
+
+void ShowPathOutOfReach(const WString& path) {
+    ShowMessage(text::kIdsPathOutOfReach, path, kit::MessageButtons::Ok,
+                kit::MessageIcon::Exclamation);
+}
+
 }  // namespace zyld::ids

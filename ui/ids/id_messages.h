@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/wide_string.h"
+#include "tool/open_ssl.h"
 #include "ui/kit/message_box.h"
 
 namespace zyld::ids {
@@ -26,5 +28,12 @@ int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButton
 // True when the certificate tool can take the password whole in a run that reads it linesRead
 // times; otherwise tells the user why it cannot be used and returns false.
 bool AcceptPasswordForTool(const WString& password, int linesRead);
+
+// True when the certificate tool can be handed its temporary folder and these paths whole;
+// otherwise tells the user which one it cannot be handed, and why, and returns false.
+bool AcceptPathsForTool(const COpenSsl& openSsl, std::initializer_list<WStringView> paths = {});
+
+// Tells the user which path the certificate tool cannot be handed, and why.
+void ShowPathOutOfReach(const WString& path);
 
 }  // namespace zyld::ids

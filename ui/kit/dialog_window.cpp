@@ -5,6 +5,7 @@
 
 #include "ui/kit/controls.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/text_fit.h"
 
 namespace zyld::kit {
 namespace {
@@ -65,6 +66,25 @@ void DialogWindow::Initialize() {
         const bool focusFirst = m_dialog.OnInitDialog();
         if (focusFirst && !m_ended) FocusFirstTabStop();
     });
+}
+
+bool DialogWindow::FitTexts(const std::function<int(const ControlState&)>& neededHeight) {
+    std::vector<FitControl> layout;
+    for (const auto& control : m_controls) {
+        FitControl fit{control->rect, std::nullopt, control->kind == ControlKind::GroupBox};
+        if (control->kind == ControlKind::Text) fit.neededHeight = neededHeight(*control);
+        layout.push_back(fit);
+    }
+    const int growth = kit::FitTexts(layout, m_clientSize.height);
+    bool moved = growth > 0;
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        if (m_controls[i]->rect == layout[i].rect) continue;
+        m_controls[i]->rect = layout[i].rect;
+        moved = true;
+        Changed(*m_controls[i], ControlAspect::Geometry);
+    }
+    m_clientSize.height += growth;
+    return moved;
 }
 
 void DialogWindow::Finish() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +54,12 @@ public:
     void Attach(WindowPeer* peer) { m_peer = peer; }
     void Initialize();
     void Finish();
+    // The backend's layout step, between Attach and Initialize (so that the dialog's own code
+    // sees the final places): gives every static text the height it needs, as the backend
+    // measures it with the dialog's font at the text's width (lines wrapped as shown), moving
+    // what lies below and growing the client area by the difference. The controls' new places
+    // reach the peer as geometry changes; true when anything moved.
+    bool FitTexts(const std::function<int(const ControlState&)>& neededHeight);
 
     // Between Create and Finish.
     bool IsRunning() const { return m_running; }

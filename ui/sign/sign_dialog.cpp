@@ -112,6 +112,8 @@ bool CVellumoSignDlg::OnInitDialog() {
     m_sldImageSize.SetRange(0, kSliderMax, false);
     m_sldImageSize.SetPos(SliderPositionForSize(m_nImageSize));
 
+    // Without the tool no row shows its certificate: the user is told why, once.
+    ids::AcceptPathsForTool(m_openSsl);
     InitIdList();
     ComputePreviewGeometry();
     FillFromSettings();
@@ -196,6 +198,8 @@ void CVellumoSignDlg::OnOK() {
 // Asks for the digital ID's password until it opens the file; false when the user gives up.
 bool CVellumoSignDlg::ConfirmPassword(int row) {
     const WString& idPath = m_arrIDPaths[static_cast<std::size_t>(row)];
+    // A password can open only a file the tool can be handed.
+    if (!ids::AcceptPathsForTool(m_openSsl, {idPath})) return false;
     ids::CPasswordPrompt prompt;
     prompt.m_strSubject =
         ids::FormattedText(text::kIdsPasswordForId, m_lstIDs.GetItemText(row, 0) + u" (" +

@@ -23,6 +23,7 @@ namespace {
 // Asks for the password until it opens the digital ID; its certificate then waits in a
 // temporary file. Nothing when the user gives up.
 std::optional<TempFile> ProveImportPassword(COpenSsl& openSsl, const WString& idPath) {
+    if (!ids::AcceptPathsForTool(openSsl, {idPath})) return std::nullopt;
     for (;;) {
         ids::CPasswordPrompt prompt;
         prompt.m_strSubject =

@@ -10,13 +10,14 @@
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
 
-typedef int32_t (*SignFn)(int32_t, int32_t, int32_t, const ZYLD_WCHAR*, SignatureSettings*,
-                          ZYLD_WCHAR*, uint32_t);
-typedef int32_t (*CreateFn)(const ZYLD_WCHAR*, const ZYLD_WCHAR*, const ZYLD_WCHAR*,
-                            const ZYLD_WCHAR*, const ZYLD_WCHAR*, const ZYLD_WCHAR*,
-                            const ZYLD_WCHAR*, int32_t, uint32_t);
-typedef int32_t (*ValidateFn)(const ZYLD_WCHAR*, const ZYLD_WCHAR*);
-typedef int32_t (*ExportFn)(const ZYLD_WCHAR*, const ZYLD_WCHAR*, const ZYLD_WCHAR*);
+/* As a Windows host declares what it looks up: WINAPI, the exports' convention on x86. */
+typedef int32_t(WINAPI* SignFn)(int32_t, int32_t, int32_t, const ZYLD_WCHAR*, SignatureSettings*,
+                                ZYLD_WCHAR*, uint32_t);
+typedef int32_t(WINAPI* CreateFn)(const ZYLD_WCHAR*, const ZYLD_WCHAR*, const ZYLD_WCHAR*,
+                                  const ZYLD_WCHAR*, const ZYLD_WCHAR*, const ZYLD_WCHAR*,
+                                  const ZYLD_WCHAR*, int32_t, uint32_t);
+typedef int32_t(WINAPI* ValidateFn)(const ZYLD_WCHAR*, const ZYLD_WCHAR*);
+typedef int32_t(WINAPI* ExportFn)(const ZYLD_WCHAR*, const ZYLD_WCHAR*, const ZYLD_WCHAR*);
 
 static int failures = 0;
 

@@ -13,9 +13,13 @@
 //   ZYLD_FAKE_CUT      the real tool runs, then its -out file is cut to half; status 0
 //   ZYLD_FAKE_KILLED   as CUT, then the run is ended from outside (TerminateProcess)
 //   ZYLD_FAKE_EXIT     the real tool runs and writes all of its output; status 1
-// Each names the runs it applies to: a subcommand, optionally followed by arguments that the run
-// must also have ("pkcs12 -export") or, after a "!", must not have. Any other run is handed on
-// to the real tool, with the same arguments and standard input.
+//   ZYLD_FAKE_VERSION  "version" prints this line and ends, as a tool of that version would
+//   ZYLD_FAKE_ANSI     the run is handed on as a tool that cannot read UTF-8 arguments sees it:
+//                      the arguments as its run-time gives them in the ANSI code page, and no
+//                      OPENSSL_WIN32_UTF8 in the real tool's environment
+// Each but the last two names the runs it applies to: a subcommand, optionally followed by
+// arguments that the run must also have ("pkcs12 -export") or, after a "!", must not have. Any
+// other run is handed on to the real tool, with the same arguments and standard input.
 #include <windows.h>
 
 #include <algorithm>
@@ -72,9 +76,10 @@ bool ProbeInherited(unsigned long long value) {
 }
 
 void Record(int argc, char** argv, const std::string& input) {
-    const char* log = std::getenv("ZYLD_FAKE_LOG");
+    // The log's path may hold what the code page lacks.
+    const wchar_t* log = ::_wgetenv(L"ZYLD_FAKE_LOG");
     if (log == nullptr) return;
-    FILE* out = std::fopen(log, "ab");
+    FILE* out = ::_wfopen(log, L"ab");
     if (out == nullptr) return;
     std::fprintf(out, "run %s\n", argc > 1 ? argv[1] : "");
     std::fprintf(out, "pid %lu\n", ::GetCurrentProcessId());
@@ -123,6 +128,32 @@ std::wstring ArgumentsOfCommandLine() {
         line = close != nullptr ? close + 1 : line + std::wcslen(line);
     } else {
         while (*line != L'\0' && *line != L' ' && *line != L'\t') ++line;
+    }
+    return line;
+}
+
+// The arguments as the run-time gave them in the ANSI code page, quoted again for the real tool:
+// what a tool that reads only those would open.
+std::wstring ArgumentsAsAnsi(int argc, char** argv) {
+    std::wstring line;
+    for (int i = 1; i < argc; ++i) {
+        const int size = ::MultiByteToWideChar(CP_ACP, 0, argv[i], -1, nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(size), L'\0');
+        ::MultiByteToWideChar(CP_ACP, 0, argv[i], -1, wide.data(), size);
+        wide.resize(std::wcslen(wide.c_str()));
+        line += L" \"";
+        std::size_t backslashes = 0;
+        for (const wchar_t c : wide) {
+            if (c == L'\\') {
+                ++backslashes;
+                continue;
+            }
+            line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+            backslashes = 0;
+            line += c;
+        }
+        line.append(backslashes * 2, L'\\');
+        line += L'"';
     }
     return line;
 }
@@ -207,8 +238,16 @@ int main(int argc, char** argv) {
         WriteOutput(argc, argv, zyld::fake::Garbage());
         return 0;
     }
+    if (const char* version = std::getenv("ZYLD_FAKE_VERSION");
+        version != nullptr && argc > 1 && std::strcmp(argv[1], "version") == 0) {
+        std::printf("%s\n", version);
+        return 0;
+    }
+    const bool ansi = std::getenv("ZYLD_FAKE_ANSI") != nullptr;
+    if (ansi) ::SetEnvironmentVariableW(L"OPENSSL_WIN32_UTF8", nullptr);
     const std::wstring real = ZYLD_TEST_OPENSSL;
-    const DWORD status = Start(real, L"\"" + real + L"\"" + ArgumentsOfCommandLine(), input, true);
+    const std::wstring arguments = ansi ? ArgumentsAsAnsi(argc, argv) : ArgumentsOfCommandLine();
+    const DWORD status = Start(real, L"\"" + real + L"\"" + arguments, input, true);
     if (Is("ZYLD_FAKE_CUT", argc, argv) || Is("ZYLD_FAKE_KILLED", argc, argv)) {
         CutOutputToHalf(argc, argv);
         if (Is("ZYLD_FAKE_KILLED", argc, argv)) ::TerminateProcess(::GetCurrentProcess(), 9);

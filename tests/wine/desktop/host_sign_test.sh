@@ -9,6 +9,7 @@
 #
 # Usage (inside run.sh): host_sign_test.sh ZYLDSIGN_EXE OPENSSL_EXE LOCALE_FOLDER SCREENSHOT_FOLDER
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../locales.sh"
 program="$1"
 tool="$2"
 locales="$3"
@@ -50,21 +51,6 @@ finish() {
     program_pid=""
     return "$code"
 }
-# The locale's definitions, compiled once into the build tree: Wine reads the user's language
-# from it, and a fresh machine has only C.UTF-8 compiled.
-compile_locales() {
-    exec 8>"$locales.lock"
-    flock 8
-    for locale in de_DE ja_JP ru_RU; do
-        [ -d "$locales/$locale.UTF-8" ] && continue
-        mkdir -p "$locales"
-        localedef -i "$locale" -f UTF-8 "$locales/$locale.UTF-8" >/dev/null 2>&1 ||
-            fail "the locale $locale.UTF-8 could not be compiled (scripts/setup.sh installs locales)"
-    done
-    flock --unlock 8
-    exec 8>&-
-}
-
 rm -rf "$shots"
 mkdir -p "$shots" "$work/install/Security"
 cp "$tool" "$work/install/Security/openssl.exe"
@@ -97,7 +83,7 @@ grep -qxF "reason = Signed from the command line" settings.txt ||
     fail "the settings file does not hold the new reason"
 echo "zyldsign.exe sign: signed with JaneDoe.pfx"
 
-compile_locales
+zyld_compile_locales "$locales" de_DE ja_JP ru_RU || fail "no locales"
 # The user's locale, and the caption that the host's title and the language's suffix make.
 while IFS='|' read -r language caption; do
     LOCPATH="$locales" LANG="$language.UTF-8" "$WINE" "$program" sign --title "Acme Writer" \

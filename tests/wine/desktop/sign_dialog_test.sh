@@ -151,6 +151,19 @@ xdotool mousemove --sync $((left + 20)) $((top + 30)) click 1
 focus_in "Acme Writer Digital Signature" "Static #1020"
 keys Right Right shift+Down
 shot preview-placed
+# The focus mark, a dotted line just inside the frame, goes with the focus: the line where it
+# showed, above the image, is dotted while the preview has the keyboard and of the page's one
+# colour once Tab has taken the keyboard on.
+mark_colours() {
+    convert "$1" -crop "$((right - left - 4))x1+$((left + 2))+$((top + 2))" -unique-colors \
+        txt:- 2>/dev/null | tail -n +2 | grep -c "#"
+}
+[ "$(mark_colours "$shots/preview-placed.png")" -gt 1 ] || fail "the focused preview shows no focus mark"
+keys Tab
+sleep 0.5
+shot preview-left
+[ "$(mark_colours "$shots/preview-left.png")" = 1 ] ||
+    fail "the preview keeps its focus mark after the keyboard left it"
 keys alt+l
 focus_in "Acme Writer Digital Signature" "Edit #1007"
 keys Return

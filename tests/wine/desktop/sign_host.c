@@ -26,12 +26,9 @@
 #include "zyldsign/settings_record.h"
 
 typedef void (*AnyFunction)(void);
-typedef int32_t (*SignFunction)(int32_t, int32_t, int32_t, const wchar_t*,
-                                struct SignatureSettings*, wchar_t*, uint32_t);
-typedef int32_t (*CreateFunction)(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                  const wchar_t*, const wchar_t*, const wchar_t*, int32_t,
-                                  uint32_t);
-typedef int32_t (*ExportFunction)(const wchar_t*, const wchar_t*, const wchar_t*);
+typedef ZYLDSIGN_FUNCTION SignFunction;
+typedef ZYLDCREATE_FUNCTION CreateFunction;
+typedef ZYLDEXPORT_FUNCTION ExportFunction;
 
 enum { kIdList = 1017, kPreview = 1020, kDocumentId = 100 };
 

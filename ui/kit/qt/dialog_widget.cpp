@@ -309,10 +309,10 @@ DialogWidget::DialogWidget(DialogWindow& window, const QFont& font, QWidget* par
             m_scroll->ensureWidgetVisible(now);
         }
     });
-    FitToScreen();
 }
 
 void DialogWidget::FitToScreen() {
+    if (m_scroll != nullptr) return;  // laid out for the screen once
     const QScreen* shown = parentWidget() != nullptr ? parentWidget()->screen() : screen();
     const QSize client = m_client->size();
     const QSize room =
@@ -338,6 +338,18 @@ DialogWidget::~DialogWidget() = default;
 
 QWidget* DialogWidget::ControlWidget(std::size_t index) const {
     return index < m_widgets.size() ? m_widgets[index] : nullptr;
+}
+
+void DialogWidget::FitTexts() {
+    const bool moved = m_window.FitTexts([this](const ControlState& control) {
+        const auto* label = qobject_cast<const QLabel*>(m_byState.at(&control));
+        return label != nullptr ? label->heightForWidth(control.rect.Width()) : 0;
+    });
+    if (moved) {
+        const Size size = m_window.ClientSize();
+        m_client->setFixedSize(size.width, size.height);
+    }
+    FitToScreen();
 }
 
 QWidget* DialogWidget::MakeWidget(const ControlState& control) {

@@ -29,6 +29,10 @@ public:
     // The widget of the template's control at this index. Frames are see-through surfaces that
     // take the focus; the dialog paints them itself.
     QWidget* ControlWidget(std::size_t index) const;
+    // The layout step: every static text gets the lines it needs in the dialog's font (the
+    // kit's FitTexts), and the dialog grows by the difference; then the window is fitted to the
+    // screen (FitToScreen).
+    void FitTexts();
 
     // The client area, which holds the controls: the dialog paints on it and takes the mouse on
     // it, in its coordinates.

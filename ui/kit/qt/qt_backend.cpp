@@ -56,6 +56,7 @@ public:
         window.Create(BaseUnitsOf(font));
         m_widget = std::make_unique<DialogWidget>(window, font, Owner());
         window.Attach(m_widget.get());
+        m_widget->FitTexts();
         window.Initialize();
     }
     ShownDialog(const ShownDialog&) = delete;

@@ -51,6 +51,7 @@ std::optional<WString> ShowFileDialog(const FileDialogRequest& request) {
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     // The host's current folder stays as it was: it names the relative paths a host passes.
     dialog.Flags = request.flags | OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    const ModuleActivation activation;
     const BOOL chosen = request.open ? ::GetOpenFileNameW(&dialog) : ::GetSaveFileNameW(&dialog);
     if (chosen == FALSE) return std::nullopt;
     return FromWide(file.c_str(), std::wcslen(file.c_str()));

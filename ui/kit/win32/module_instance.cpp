@@ -31,4 +31,30 @@ bool EnsureCommonControls() {
     return registered;
 }
 
+namespace {
+
+// The module's manifest as an activation context, made once for the process.
+HANDLE ModuleContext() {
+    static const HANDLE context = [] {
+        ACTCTXW request{};
+        request.cbSize = sizeof request;
+        request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+        request.hModule = ModuleInstance();
+        request.lpResourceName = MAKEINTRESOURCEW(2);  // ISOLATIONAWARE_MANIFEST_RESOURCE_ID
+        return ::CreateActCtxW(&request);
+    }();
+    return context;
+}
+
+}  // namespace
+
+ModuleActivation::ModuleActivation() {
+    const HANDLE context = ModuleContext();
+    m_active = context != INVALID_HANDLE_VALUE && ::ActivateActCtx(context, &m_cookie) != FALSE;
+}
+
+ModuleActivation::~ModuleActivation() {
+    if (m_active) ::DeactivateActCtx(0, m_cookie);
+}
+
 }  // namespace zyld::kit::win32

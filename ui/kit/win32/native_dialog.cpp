@@ -104,6 +104,39 @@ HICON MakeIcon(const Bitmap& picture) {
 
 RECT ToRect(const Rect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
+// The room a static text control needs to show its whole text at its width, measured as the
+// control draws it: the dialog's font, its lines wrapped at words (and between ideographs), tabs
+// expanded, '&' marking a mnemonic unless the style says otherwise. A control that does not wrap
+// needs the room it has.
+Size NeededTextRoom(HWND text) {
+    const LONG_PTR style = ::GetWindowLongPtrW(text, GWL_STYLE);
+    RECT client;
+    ::GetClientRect(text, &client);
+    RECT outer;
+    ::GetWindowRect(text, &outer);
+    const int border = (outer.bottom - outer.top) - client.bottom;
+    const Size has{outer.right - outer.left, outer.bottom - outer.top};
+    const LONG_PTR kind = style & SS_TYPEMASK;
+    if (kind != SS_LEFT && kind != SS_CENTER && kind != SS_RIGHT) return has;
+    const std::wstring text16 = ToWide(WindowText(text));
+    if (text16.empty()) return {};
+    HDC dc = ::GetDC(text);
+    if (dc == nullptr) return has;
+    RECT needed{0, 0, client.right, 0};
+    {
+        const SavedDc saved(dc);
+        if (auto font = reinterpret_cast<HFONT>(::SendMessageW(text, WM_GETFONT, 0, 0))) {
+            ::SelectObject(dc, font);
+        }
+        const UINT flags = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS |
+                           ((style & SS_NOPREFIX) != 0 ? DT_NOPREFIX : 0U) |
+                           ((style & SS_EDITCONTROL) != 0 ? DT_EDITCONTROL : 0U);
+        ::DrawTextW(dc, text16.c_str(), static_cast<int>(text16.size()), &needed, flags);
+    }
+    ::ReleaseDC(text, dc);
+    return {needed.right + (has.width - client.right), needed.bottom + border};
+}
+
 // The one subclass of the frames, by which the system tells it from others.
 constexpr UINT_PTR kFrameSubclass = 1;
 
@@ -289,6 +322,7 @@ void NativeDialog::Start(HWND hwnd) {
     }
     m_window.Attach(this);
     for (const auto& control : m_window.Controls()) ShowAll(*control);
+    FitTexts();
     m_window.Initialize();
     MarkRows();
     FitToWorkArea();
@@ -394,6 +428,34 @@ Point NativeDialog::KitPoint(LPARAM lParam) const {
 
 RECT NativeDialog::WindowRect(const Rect& kit) const {
     return ToRect(kit.Offset(-m_scroll.x, -m_scroll.y));
+}
+
+void NativeDialog::FitTexts() {
+    const int before = m_window.ClientSize().height;
+    const bool moved = m_window.FitTexts([this](const ControlState& control) {
+        HWND child = ControlWindow(control);
+        return child != nullptr ? NeededTextRoom(child).height : 0;
+    });
+    if (!moved) return;
+    RECT frame;
+    ::GetWindowRect(m_hwnd, &frame);
+    ::SetWindowPos(m_hwnd, nullptr, 0, 0, frame.right - frame.left,
+                   frame.bottom - frame.top + m_window.ClientSize().height - before,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::vector<WString> NativeDialog::CutTexts() const {
+    std::vector<WString> cut;
+    for (const auto& [state, child] : m_controls) {
+        if (state->kind != ControlKind::Text || child == nullptr) continue;
+        RECT outer;
+        ::GetWindowRect(child, &outer);
+        const Size needed = NeededTextRoom(child);
+        if (needed.width > outer.right - outer.left || needed.height > outer.bottom - outer.top) {
+            cut.push_back(WindowText(child));
+        }
+    }
+    return cut;
 }
 
 void NativeDialog::ShowAll(const ControlState& control) {
@@ -770,13 +832,16 @@ void NativeDialog::OnFrameFocus(HWND frame, bool gained) {
     const ControlState* control = StateOf(frame);
     if (control == nullptr) return;
     if (gained) m_window.UserFocus(control->id);
-    // The dialog paints the frame's inside, then the frame its mark.
+    // The dialog paints the frame's inside, then the frame its mark. The dialog's painting need
+    // not cover the line where the mark was: losing the focus erases the background under the
+    // frame first, so that the mark goes with the focus.
     const RECT area = ToRect(control->rect);
-    ::RedrawWindow(m_hwnd, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    ::RedrawWindow(m_hwnd, &area, nullptr,
+                   RDW_INVALIDATE | RDW_ALLCHILDREN | (gained ? 0U : RDW_ERASE | RDW_UPDATENOW));
 }
 
-// The focus shows as a dotted line just inside the frame, over the page. It is drawn the same
-// whenever the frame paints, so it needs no erasing of its own.
+// The focus shows as a dotted line just inside the frame, over the page, drawn whenever the
+// frame paints while it has the focus.
 void NativeDialog::PaintFrameFocus(HWND frame) {
     const Owned<HPEN, DeleteGdiObject> pen(::CreatePen(PS_DOT, 1, ::GetSysColor(COLOR_HIGHLIGHT)));
     if (!pen) return;

@@ -32,6 +32,8 @@ public:
     HWND Handle() const { return m_hwnd; }
     // Whether WM_INITDIALOG came, so that the kit's run has begun and must be finished.
     bool Started() const { return m_started; }
+    // The static texts that do not show whole: wider or taller than their controls.
+    std::vector<WString> CutTexts() const;
     // What went wrong in this class's own work (not in a handler, which the kit keeps).
     void RethrowFailure();
 
@@ -50,6 +52,9 @@ private:
     void Fail();
     void Start(HWND hwnd);
     void ShowAll(const ControlState& control);
+    // The layout step: every static text gets the lines it needs in the dialog's font (the
+    // kit's FitTexts), and the window grows by the difference.
+    void FitTexts();
     HWND ControlWindow(const ControlState& control) const;
     const ControlState* StateOf(HWND child) const;
     void Write(const ControlState& control, ControlAspect aspect);

@@ -88,6 +88,7 @@ Win32Backend& Win32Backend::Instance() {
 }
 
 int Win32Backend::RunModal(DialogWindow& window) {
+    const ModuleActivation activation;
     if (!EnsureCommonControls()) return -1;
     const std::vector<std::uint16_t> resource = BuildDialogResource(window.Template());
     NativeDialog dialog(window, *this);
@@ -102,7 +103,8 @@ int Win32Backend::RunModal(DialogWindow& window) {
     return result;
 }
 
-std::optional<Bitmap> Win32Backend::Render(DialogWindow& window) {
+std::optional<Bitmap> Win32Backend::Render(DialogWindow& window, std::vector<WString>* cutTexts) {
+    const ModuleActivation activation;
     if (!EnsureCommonControls()) return std::nullopt;
     const std::vector<std::uint16_t> resource = BuildDialogResource(window.Template());
     NativeDialog dialog(window, *this);
@@ -117,6 +119,7 @@ std::optional<Bitmap> Win32Backend::Render(DialogWindow& window) {
     ::UpdateWindow(hwnd);
     SettleWindow(hwnd);
     std::optional<Bitmap> picture = Capture(hwnd, window.ClientSize());
+    if (cutTexts != nullptr) *cutTexts = dialog.CutTexts();
     window.EndDialog(kIdCancel);
     ::DestroyWindow(hwnd);
     window.Attach(nullptr);
@@ -126,6 +129,7 @@ std::optional<Bitmap> Win32Backend::Render(DialogWindow& window) {
 }
 
 int Win32Backend::ShowMessage(const MessageRequest& request) {
+    const ModuleActivation activation;
     const bool yesNo = request.buttons == MessageButtons::YesNo;
     HWND owner = OwnerWindow();
     // Without a window to be modal over, the box is modal over all of the thread's windows.

@@ -25,8 +25,9 @@ public:
 
     // Makes the dialog's window without running its modal loop, initialises it as a modal run
     // would, shows it and takes a picture of its client area; the dialog then ends as
-    // cancelled. Nothing when no window can be made.
-    std::optional<Bitmap> Render(DialogWindow& window);
+    // cancelled. Nothing when no window can be made. With cutTexts, the static texts that do
+    // not show whole go there.
+    std::optional<Bitmap> Render(DialogWindow& window, std::vector<WString>* cutTexts = nullptr);
 
 private:
     int m_waitDepth = 0;

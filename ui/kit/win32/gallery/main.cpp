@@ -1,6 +1,8 @@
 // Renders every dialog template in every language to PNG files on real windows of the system,
 // so that anyone can look at the native dialogs: zyldsign_gallery [output folder, default
-// "gallery"]. Under Wine it needs a display (Xvfb will do).
+// "gallery"]. Under Wine it needs a display (Xvfb will do). Every static text is measured with
+// the dialog's font as it is shown: one that does not show whole is named, and the program
+// fails.
 
 #include <cstdio>
 #include <optional>
@@ -101,11 +103,18 @@ int wmain(int argc, wchar_t** argv) {
             const std::wstring file =
                 folder + L"\\" + Tag(language) + L"-" + std::to_wstring(id) + L".png";
             std::optional<Bitmap> picture;
+            std::vector<zyld::WString> cutTexts;
             if (dialogTemplate != nullptr) {
                 zyld::kit::Dialog dialog(*dialogTemplate);
-                if (auto client = win32::Win32Backend::Instance().Render(dialog.Window())) {
+                if (auto client =
+                        win32::Win32Backend::Instance().Render(dialog.Window(), &cutTexts)) {
                     picture = WithTitleBar(*client, win32::ToWide(dialogTemplate->caption));
                 }
+            }
+            for (const zyld::WString& text : cutTexts) {
+                std::fwprintf(stderr, L"zyldsign_gallery: %ls: the text \"%ls\" is cut\n",
+                              file.c_str(), win32::ToWide(text).c_str());
+                ++failures;
             }
             if (!picture || !win32::WritePng(file, *picture)) {
                 std::fwprintf(stderr, L"zyldsign_gallery: %ls not written\n", file.c_str());
