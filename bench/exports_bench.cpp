@@ -26,6 +26,11 @@ using zyld::test::W;
 namespace fs = zyld::test::fs;
 
 constexpr const char* kPassword = "bench password";
+#ifdef _WIN32
+constexpr const char* kNullDevice = "NUL";
+#else
+constexpr const char* kNullDevice = "/dev/null";
+#endif
 
 // Runs the real tool as the module does: in its folder, the password lines (or a text) on stdin.
 void Tool(const fs::path& workFolder, std::vector<std::string> args, int passwordLines = 0,
@@ -68,22 +73,8 @@ int main(int argc, char** argv) {
     // The bare runs get the very configuration the module writes.
     zyld::COpenSsl().WriteRequestConfig(W(file("req.cnf")), u"Bench", u"US", u"", u"", u"", 0);
 
-    // What validation and export both run: the certificate out of the ID, then into DER. The
-    // conversion reads the text from its certificate header on, on standard input, as the module
-    // hands it over.
-    const auto barePkcs12 = [&] {
-        Tool(
-            work,
-            {"pkcs12", "-in", file("id.pfx"), "-out", file("t.pem"), "-nokeys", "-passin", "stdin"},
-            1);
-    };
-    barePkcs12();
-    const std::string text = zyld::test::ReadFile(file("t.pem"));
-    const std::string certificateText = text.substr(text.find("-----BEGIN CERTIFICATE"));
-    const auto bareExtract = [&](const char* der) {
-        barePkcs12();
-        Tool(work, {"asn1parse", "-inform", "PEM", "-out", file(der)}, 0, certificateText);
-    };
+    // Validation opens the key and writes it nowhere; export prints the certificate, which the
+    // module turns into DER itself.
     const std::vector<Comparison> comparisons{
         {"ZYLDCREATE",
          [&] {
@@ -92,12 +83,11 @@ int main(int argc, char** argv) {
                         ZYLD_TEXT(""), ZYLD_TEXT(""), ZYLD_TEXT(""), 0, 0);
          },
          [&] {
-             Tool(work, {"genrsa", "-aes256", "-passout", "stdin", "-out", file("k.pem"), "1024"},
-                  1);
-             Tool(work, {"req",           "-x509",    "-set_serial", "1",     "-days",
-                         "3650",          "-sha1",    "-new",        "-key",  file("k.pem"),
-                         "-passin",       "stdin",    "-batch",      "-utf8", "-config",
-                         file("req.cnf"), "-outform", "pem",         "-out",  file("c.pem")},
+             Tool(work,
+                  {"req",      "-x509", "-set_serial", "1",          "-days",   "3650",
+                   "-sha1",    "-new",  "-newkey",     "rsa:1024",   "-keyout", file("k.pem"),
+                   "-passout", "stdin", "-batch",      "-utf8",      "-config", file("req.cnf"),
+                   "-outform", "pem",   "-out",        file("c.pem")},
                   1);
              Tool(work,
                   {"pkcs12", "-export", "-out", file("bare.pfx"), "-in", file("c.pem"), "-inkey",
@@ -105,17 +95,27 @@ int main(int argc, char** argv) {
                   2);
              Tool(work,
                   {"pkcs12", "-in", file("bare.pfx"), "-passin", "stdin", "-noenc", "-out",
-                   "/dev/null"},
+                   kNullDevice},
                   1);
          }},
         {"ZYLDVALIDATE", [&] { ZYLDVALIDATE(id.c_str(), password.c_str()); },
-         [&] { bareExtract("t.der"); }},
+         [&] {
+             Tool(work,
+                  {"pkcs12", "-in", file("id.pfx"), "-passin", "stdin", "-noenc", "-out",
+                   kNullDevice},
+                  1);
+         }},
         {"ZYLDEXPORT",
          [&] {
              const HostString out = H(file("out.cer"));
              ZYLDEXPORT(out.c_str(), id.c_str(), password.c_str());
          },
-         [&] { bareExtract("out.cer"); }},
+         [&] {
+             Tool(work,
+                  {"pkcs12", "-in", file("id.pfx"), "-out", file("t.pem"), "-nokeys", "-passin",
+                   "stdin"},
+                  1);
+         }},
     };
 
     std::vector<std::vector<double>> module(comparisons.size());

@@ -1,6 +1,8 @@
-// Times the listing of stores of 1, 10 and 100 digital IDs against as many bare runs of the
-// tool's x509 command made one after another, and prints the ratio. The listing overlaps its
-// tool runs, so on a machine with several processors the ratio falls below 1.
+// Times the listing of stores of 1, 10, 100 and 1,000 digital IDs: the first listing (no cache
+// of certificate details yet), the second (cache warm) and an empty store's, each as the host
+// program runs it (a fresh "zyldsign list" process) and inside one process, against bare runs
+// of the tool's x509 command, the run a certificate once cost. The bare time for N IDs is N
+// times the median of single bare runs made in the same rounds. Every round runs every case.
 // Usage: listing_bench [ROUNDS]
 #include <cstdio>
 #include <cstdlib>
@@ -22,44 +24,62 @@ using zyld::bench::Seconds;
 using zyld::test::W;
 namespace fs = zyld::test::fs;
 
-constexpr int kStoreSizes[] = {1, 10, 100};
+constexpr int kStoreSizes[] = {1, 10, 100, 1000};
+constexpr int kBareRunsPerRound = 10;
 
-// A store of count digital IDs, all copies of one ID and its certificate.
-fs::path MakeStore(const fs::path& parent, int count, const fs::path& id, const fs::path& cert) {
-    const fs::path store = parent / ("store" + std::to_string(count));
+// The store of the sandbox holding count digital IDs, copies of one ID and its certificate.
+void FillStore(const fs::path& store, int count, const fs::path& id, const fs::path& cert) {
+    fs::remove_all(store);
     fs::create_directories(store / "Certs");
     for (int i = 0; i < count; ++i) {
         const std::string base = "ID" + std::to_string(i);
         fs::copy_file(id, store / (base + ".pfx"));
         fs::copy_file(cert, store / "Certs" / (base + ".cer"));
     }
-    return store;
 }
 
-// The listing's tool runs, bare: the same x509 command for each certificate, one after another.
-void BareRuns(const fs::path& store, int count, const fs::path& out) {
-    for (int i = 0; i < count; ++i) {
-        const fs::path cert = store / "Certs" / ("ID" + std::to_string(i) + ".cer");
-        std::vector<WString> argv{W(zyld::test::RealToolPath()),
-                                  u"x509",
-                                  u"-out",
-                                  W(out.string()),
-                                  u"-in",
-                                  W(cert.string()),
-                                  u"-text",
-                                  u"-nameopt",
-                                  u"oneline,utf8",
-                                  u"-certopt",
-                                  u"no_header,no_serial,no_sigdump,no_signame,no_extensions,"
-                                  u"no_version,no_pubkey",
-                                  u"-noout",
-                                  u"-inform",
-                                  u"DER"};
-        const zyld::platform::ChildRequest request{argv, W(store.string()), 30000, std::nullopt};
-        if (zyld::platform::RunChild(request) != zyld::platform::ChildOutcome::Succeeded)
-            std::abort();
+// One bare run of what a certificate once cost.
+void BareRun(const fs::path& cert, const fs::path& out, const fs::path& folder) {
+    const std::vector<WString> argv{
+        W(zyld::test::RealToolPath()),
+        u"x509",
+        u"-out",
+        W(out.string()),
+        u"-in",
+        W(cert.string()),
+        u"-text",
+        u"-nameopt",
+        u"oneline,utf8",
+        u"-certopt",
+        u"no_header,no_serial,no_sigdump,no_signame,no_extensions,no_version,no_pubkey",
+        u"-noout",
+        u"-inform",
+        u"DER"};
+    if (zyld::platform::RunChild({argv, W(folder.string()), 30000, std::nullopt}) !=
+        zyld::platform::ChildOutcome::Succeeded) {
+        std::abort();
     }
 }
+
+// "zyldsign list" as a user runs it.
+void HostList(const fs::path& folder) {
+    const std::vector<WString> argv{W(ZYLD_BENCH_HOST), u"list", u"--format", u"json"};
+    if (zyld::platform::RunChild({argv, W(folder.string()), 60000, std::nullopt}) !=
+        zyld::platform::ChildOutcome::Succeeded) {
+        std::abort();
+    }
+}
+
+void InProcessList(const WString& store, int count) {
+    const zyld::COpenSsl openSsl;
+    if (zyld::ListDigitalIds(openSsl, store).size() != static_cast<std::size_t>(count)) {
+        std::abort();
+    }
+}
+
+struct Figures {
+    std::vector<double> cold, warm, empty;
+};
 
 }  // namespace
 
@@ -67,38 +87,53 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     zyld::test::Sandbox sandbox;
     sandbox.InstallRealTool();
-    zyld::COpenSsl openSsl;
     const fs::path scratch = sandbox.root() / "scratch";
     fs::create_directories(scratch);
     const fs::path id = scratch / "id.pfx";
     const fs::path cert = scratch / "id.cer";
-    if (openSsl.CreateSelfSignedID(W(id.string()), u"bench password", u"Bench Holder", u"US", u"",
-                                   u"", u"", false, 0) != 0 ||
-        openSsl.ExtractCertificate(W(cert.string()), W(id.string()), u"bench password") != 1) {
-        std::fprintf(stderr, "listing_bench: could not make the digital ID\n");
-        return 1;
+    {
+        zyld::COpenSsl openSsl;
+        if (openSsl.CreateSelfSignedID(W(id.string()), u"bench password", u"Bench Holder", u"US",
+                                       u"", u"", u"", false, 0) != 0 ||
+            openSsl.ExtractCertificate(W(cert.string()), W(id.string()), u"bench password") != 1) {
+            std::fprintf(stderr, "listing_bench: could not make the digital ID\n");
+            return 1;
+        }
     }
+    const fs::path store = sandbox.StoreFolder();
+    const WString storeFolder = W(store.string());
+    const fs::path cache = sandbox.CacheFolder();
 
-    std::printf("%u processors; median of %d rounds, listing and bare runs interleaved\n",
+    std::printf("%u processors; medians of %d rounds, every case in every round\n",
                 std::thread::hardware_concurrency(), rounds);
-    std::printf("%6s %12s %12s %8s\n", "IDs", "listing ms", "bare ms", "ratio");
+    std::printf("%6s %9s | %10s %10s %10s | %10s %10s %10s | %8s %8s\n", "IDs", "bare ms",
+                "host cold", "host warm", "host empty", "proc cold", "proc warm", "proc empty",
+                "cold/bare", "warm/empty");
     for (const int count : kStoreSizes) {
-        const fs::path store = MakeStore(sandbox.root() / "stores", count, id, cert);
-        const WString folder = W(store.string());
-        std::vector<double> listing;
+        Figures host;
+        Figures inProcess;
         std::vector<double> bare;
         for (int round = 0; round < rounds; ++round) {
-            listing.push_back(Seconds([&] {
-                if (zyld::ListDigitalIds(openSsl, folder).size() !=
-                    static_cast<std::size_t>(count)) {
-                    std::abort();
-                }
-            }));
-            bare.push_back(Seconds([&] { BareRuns(store, count, scratch / "bare.txt"); }));
+            FillStore(store, count, id, cert);
+            fs::remove_all(cache);
+            host.cold.push_back(Seconds([&] { HostList(scratch); }));
+            host.warm.push_back(Seconds([&] { HostList(scratch); }));
+            fs::remove_all(cache);
+            inProcess.cold.push_back(Seconds([&] { InProcessList(storeFolder, count); }));
+            inProcess.warm.push_back(Seconds([&] { InProcessList(storeFolder, count); }));
+            for (int i = 0; i < kBareRunsPerRound; ++i) {
+                bare.push_back(Seconds([&] { BareRun(cert, scratch / "bare.txt", scratch); }));
+            }
+            FillStore(store, 0, id, cert);
+            host.empty.push_back(Seconds([&] { HostList(scratch); }));
+            inProcess.empty.push_back(Seconds([&] { InProcessList(storeFolder, 0); }));
         }
-        const double listingMs = Median(listing) * 1000;
-        const double bareMs = Median(bare) * 1000;
-        std::printf("%6d %12.1f %12.1f %8.3f\n", count, listingMs, bareMs, listingMs / bareMs);
+        const double bareMs = Median(bare) * 1000 * count;
+        const auto ms = [](const std::vector<double>& values) { return Median(values) * 1000; };
+        std::printf("%6d %9.0f | %10.1f %10.1f %10.1f | %10.1f %10.1f %10.2f | %8.4f %8.2f\n",
+                    count, bareMs, ms(host.cold), ms(host.warm), ms(host.empty), ms(inProcess.cold),
+                    ms(inProcess.warm), ms(inProcess.empty), ms(host.cold) / bareMs,
+                    ms(host.warm) / ms(host.empty));
     }
     return 0;
 }

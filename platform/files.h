@@ -37,6 +37,31 @@ std::optional<std::uint64_t> RegularFileSize(const WString& path);
 // device at the path is refused at once instead of being waited on or read without end.
 std::optional<std::string> ReadWholeFile(const WString& path, std::uint64_t maxBytes);
 
+// What tells a file from another and one version of it from the next: where it lives (the
+// device or volume and the file's number there), its size, and when its content and its status
+// last changed, in the finest unit the system keeps. A file written again, or another file put
+// in its place, has another identity.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// A regular file's bytes together with the identity of the file they were read from.
+struct FileContent {
+    std::string bytes;
+    FileIdentity identity;
+};
+
+// As ReadWholeFile, with the identity of the file that was read.
+std::optional<FileContent> ReadFileWithIdentity(const WString& path, std::uint64_t maxBytes);
+
+// The identity of the regular file at the path; nothing for anything else.
+std::optional<FileIdentity> IdentityOf(const WString& path);
+
 // Replaces the content of a file of the module's own (creating it private to the user if
 // missing); a link at the path is not followed.
 bool WriteWholeFile(const WString& path, std::string_view bytes);

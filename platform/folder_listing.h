@@ -37,4 +37,8 @@ struct FolderEntry {
 // Where the file system keeps no creation time the last status change stands in for it.
 std::vector<FolderEntry> ListFolder(const WString& folder, WStringView mask);
 
+// The names of the folders in a folder, "." and ".." left out, in the order the file system
+// hands them out: the folder entries ListFolder gives, found without looking at each file.
+std::vector<WString> ListSubfolders(const WString& folder);
+
 }  // namespace zyld::platform

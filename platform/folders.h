@@ -31,6 +31,11 @@ TempFolderChoice ChooseUserTempFolder();
 // What ChooseUserTempFolder asks of a folder, said for a person.
 extern const char* const kPrivateFolderRule;
 
+// The module's folder in the user's cache (files it can make again at any time), made private
+// to the user when missing; nothing when there is no such place or the folder standing there is
+// not the user's alone.
+std::optional<WString> UserCacheFolder();
+
 // The user's home folder, where a file dialog for the user's own files opens; nothing when the
 // user has none.
 std::optional<WString> HomeFolder();

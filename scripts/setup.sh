@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     openssl
+    # The system's authorities: certificates made elsewhere, for the certificate-details tests.
+    ca-certificates
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     qt6-base-dev libxkbcommon-dev fonts-ipaexfont-gothic fonts-dejavu-core

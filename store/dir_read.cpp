@@ -5,8 +5,6 @@
 namespace zyld {
 namespace {
 
-constexpr WStringView kEverything = u"*.*";
-
 bool IsWhiteSpace(WChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
@@ -58,9 +56,8 @@ bool CSADirRead::ScanFolders(const WChar* path, bool recurse) {
 
 bool CSADirRead::AddSubfolders(std::vector<WString>& list, const WString& path) {
     try {
-        for (const platform::FolderEntry& entry : platform::ListFolder(path, kEverything)) {
-            if (!entry.isFolder || entry.name == u"." || entry.name == u"..") continue;
-            const WString sub = Join(path, entry.name);
+        for (const WString& name : platform::ListSubfolders(path)) {
+            const WString sub = Join(path, name);
             AddSubfolders(list, sub);
             list.push_back(sub);
         }

@@ -30,9 +30,9 @@ bool IsImportableName(WStringView name);
 // IDs are never touched.
 std::optional<ImportTarget> PlanImport(const WString& storeFolder, const WString& sourcePath);
 
-// Proves the password by reading the digital ID's certificate, in DER form, into a temporary
-// file that is removed when it goes. Nothing when the password does not open the file, the
-// file is no digital ID, or no temporary file can be had.
+// Proves the password by opening the digital ID's key, then reads its certificate, in DER form,
+// into a temporary file that is removed when it goes. Nothing when the password does not open
+// the key, the file is no digital ID, or no temporary file can be had.
 std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPath,
                                           const WString& password);
 

@@ -79,23 +79,29 @@ int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password
         }
         const std::string once = PasswordLines(password, 1);
 
-        // The new key is never on disk in the clear: the tool writes it encrypted with the ID's
-        // own password, and reads it back with the same password.
-        runStep(ToolCommand({u"genrsa", u"-aes256", u"-passout", u"stdin", u"-out", key.path(),
-                             KeyBits(strongKey, terms)}),
-                kKeyRunFailed, once);
-        if (!IsCompletePem(key.path())) throw StepFailure{kKeyRunFailed};
-
+        // One run makes the key and the certificate. The new key is never on disk in the clear:
+        // the tool writes it encrypted with the ID's own password, which the export reads back.
+        // It writes the key before it looks at the subject, so a key that came out whole means
+        // that the certificate failed.
         const WString serial = DrawSerialNumber();
-        runStep(ToolCommand({u"req",        u"-x509",          u"-set_serial",
-                             serial,        u"-days",          Digits(terms.validDays),
-                             u"-sha1",      u"-new",           u"-key",
-                             key.path(),    u"-passin",        u"stdin",
-                             u"-batch",     u"-utf8",          u"-config",
-                             config.path(), u"-outform",       u"pem",
-                             u"-out",       certificate.path()}),
-                kCertificateRunFailed, once);
-        if (!IsCompletePem(certificate.path())) throw StepFailure{kCertificateRunFailed};
+        const WString keySpec = u"rsa:" + KeyBits(strongKey, terms);
+        const platform::ChildOutcome made =
+            RunTool(ToolCommand({u"req",         u"-x509",
+                                 u"-set_serial", serial,
+                                 u"-days",       Digits(terms.validDays),
+                                 u"-sha1",       u"-new",
+                                 u"-newkey",     keySpec,
+                                 u"-keyout",     key.path(),
+                                 u"-passout",    u"stdin",
+                                 u"-batch",      u"-utf8",
+                                 u"-config",     config.path(),
+                                 u"-outform",    u"pem",
+                                 u"-out",        certificate.path()}),
+                    kCreateRunLimitMs, once);
+        if (!IsCompletePem(key.path())) throw StepFailure{kKeyRunFailed};
+        if (!platform::IsSuccess(made) || !IsCompletePem(certificate.path())) {
+            throw StepFailure{kCertificateRunFailed};
+        }
 
         const TempFile p12 = makeStepFile(kPkcs12RunFailed);
         runStep(ToolCommand({u"pkcs12", u"-export", u"-out", p12.path(), u"-in", certificate.path(),

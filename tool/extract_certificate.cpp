@@ -1,8 +1,10 @@
 #include "platform/durable/placed_file.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "tool/file_limits.h"
 #include "tool/open_ssl.h"
 #include "tool/password_rules.h"
+#include "tool/pem_certificate.h"
 #include "tool/tool_output.h"
 
 namespace zyld {
@@ -14,6 +16,14 @@ bool CanBeADigitalId(const WString& idPath) {
     const auto size = platform::RegularFileSize(idPath);
     return size && *size <= kMaxIdFileBytes;
 }
+
+bool EndedInTime(platform::ChildOutcome outcome) {
+    return outcome != platform::ChildOutcome::NotStarted &&
+           outcome != platform::ChildOutcome::TimedOut;
+}
+
+// Files written by older tools use ciphers the current tool opens only on request.
+constexpr WStringView kLegacyCiphers = u"-legacy";
 
 }  // namespace
 
@@ -31,10 +41,7 @@ std::optional<std::string> COpenSsl::ExtractCertificateBytes(const WString& idPa
     // The text of a run that succeeded, when it is long enough to be of use.
     const auto run = [&]() -> std::optional<std::string> {
         const platform::ChildOutcome outcome = RunTool(command, kToolRunLimitMs, input);
-        if (outcome == platform::ChildOutcome::NotStarted ||
-            outcome == platform::ChildOutcome::TimedOut) {
-            return std::nullopt;
-        }
+        if (!EndedInTime(outcome)) return std::nullopt;
         auto content = platform::IsSuccess(outcome)
                            ? platform::ReadWholeFile(text->path(), kMaxToolTextBytes)
                            : std::nullopt;
@@ -43,12 +50,11 @@ std::optional<std::string> COpenSsl::ExtractCertificateBytes(const WString& idPa
     auto content = run();
     if (!content) return std::nullopt;
     if (content->empty()) {
-        // Files written by older tools use ciphers the current tool opens only on request.
-        command.emplace_back(u"-legacy");
+        command.emplace_back(kLegacyCiphers);
         content = run();
         if (!content || content->empty()) return std::nullopt;
     }
-    return PemTextToDer(*content);
+    return PemCertificateToDer(*content);
 }
 
 int COpenSsl::ExtractCertificate(const WString& certPath, const WString& idPath,
@@ -62,8 +68,35 @@ int COpenSsl::ExtractCertificate(const WString& certPath, const WString& idPath,
                : 0;
 }
 
+// The password counts only when it opens the key: a file without a MAC gives its certificate
+// to any password. The tool decrypts the key and writes it nowhere, so the run's verdict is its
+// exit status alone.
 int COpenSsl::CheckPassword(const WString& idPath, const WString& password) {
-    return ExtractCertificateBytes(idPath, password) ? 1 : 0;
+    if (!ToolTakesPasswordWhole(password, 1) || !CanBeADigitalId(idPath)) return 0;
+    const std::string once = PasswordLines(password, 1);
+    // Under a host that takes its children's exit statuses the verdict goes unseen: the key is
+    // then written out once more, encrypted with the same password, and the output is checked.
+    const auto keyWrittenAgain = [&](bool legacy) {
+        if (!ToolTakesPasswordWhole(password, 2)) return false;
+        const auto key = MakeTempFile();
+        if (!key) return false;
+        std::vector<WString> command =
+            ToolCommand({u"pkcs12", u"-in", idPath, u"-passin", u"stdin", u"-nocerts", u"-passout",
+                         u"stdin", u"-out", key->path()});
+        if (legacy) command.emplace_back(kLegacyCiphers);
+        return platform::IsSuccess(RunTool(command, kToolRunLimitMs, PasswordLines(password, 2))) &&
+               IsCompletePem(key->path());
+    };
+    for (const bool legacy : {false, true}) {
+        std::vector<WString> command = ToolCommand({u"pkcs12", u"-in", idPath, u"-passin", u"stdin",
+                                                    u"-noenc", u"-out", platform::kNullDevice});
+        if (legacy) command.emplace_back(kLegacyCiphers);
+        const platform::ChildOutcome outcome = RunTool(command, kToolRunLimitMs, once);
+        if (outcome == platform::ChildOutcome::Succeeded) return 1;
+        if (outcome == platform::ChildOutcome::EndedUnseen) return keyWrittenAgain(legacy) ? 1 : 0;
+        if (!EndedInTime(outcome)) return 0;
+    }
+    return 0;
 }
 
 }  // namespace zyld

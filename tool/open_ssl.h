@@ -107,11 +107,11 @@ public:
     // now stands there, else 0 with the output path untouched.
     int ExtractCertificate(const WString& certPath, const WString& idPath, const WString& password);
 
-    // 1 when the password opens the digital ID, else 0. Leaves no file behind.
+    // 1 when the password opens the digital ID's key, else 0. Leaves no file behind.
     int CheckPassword(const WString& idPath, const WString& password);
 
     // Converts the first PEM certificate of a text file to DER at the output path: 1 when a DER
-    // certificate now stands there, else 0 with the output path untouched.
+    // certificate now stands there, else 0 with the output path untouched. No tool run.
     int ConvertPemToDer(const WString& pemPath, const WString& derPath);
 
     // The tool's argument vector: the program, then the arguments.
@@ -139,11 +139,9 @@ private:
     // command line.
     platform::ChildOutcome RunTool(const std::vector<WString>& command, std::int32_t timeLimitMs,
                                    const std::optional<std::string>& input = std::nullopt) const;
-    // The DER certificate of a digital ID, or of a PEM text file; nothing on any failure.
+    // The DER certificate of a digital ID; nothing on any failure.
     std::optional<std::string> ExtractCertificateBytes(const WString& idPath,
                                                        const WString& password);
-    std::optional<std::string> PemToDerBytes(const WString& pemPath);
-    std::optional<std::string> PemTextToDer(const std::string& content);
 
     WString m_toolFolder;
     WString m_workFolder;

@@ -33,23 +33,22 @@ bool IsCompletePem(const WString& path) {
 }
 
 bool IsCompleteDer(std::string_view bytes) {
-    if (!IsUsableOutput(bytes) || static_cast<unsigned char>(bytes[0]) != kAsn1Sequence) {
-        return false;
-    }
+    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != kAsn1Sequence) return false;
     const auto first = static_cast<unsigned char>(bytes[1]);
     std::uint64_t length = first;
     std::size_t header = 2;
     if (first >= kLongLengthForm) {
         const unsigned count = first & ~kLongLengthForm;
-        // 0x80 alone is the indefinite length, which DER does not have.
-        if (count == 0 || count > kMostLengthBytes || bytes.size() < 2 + count) return false;
+        // 0x80 alone, the indefinite length that DER does not have, counts no length bytes: it
+        // announces a structure of its two header bytes, which no usable output is.
+        if (count > kMostLengthBytes || bytes.size() < 2 + count) return false;
         length = 0;
         for (unsigned i = 0; i < count; ++i) {
             length = (length << 8) | static_cast<unsigned char>(bytes[2 + i]);
         }
         header += count;
     }
-    return header + length == bytes.size();
+    return header + length == bytes.size() && IsUsableOutput(bytes);
 }
 
 }  // namespace zyld

@@ -25,6 +25,15 @@ Descriptor OpenRegular(const WString& path, struct stat& info) {
     return file;
 }
 
+constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+
+FileIdentity IdentityOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            info.st_mtim.tv_sec * kNanosecondsPerSecond + info.st_mtim.tv_nsec,
+            info.st_ctim.tv_sec * kNanosecondsPerSecond + info.st_ctim.tv_nsec};
+}
+
 }  // namespace
 
 bool CreateFolder(const WString& path) {
@@ -62,11 +71,17 @@ std::optional<std::uint64_t> RegularFileSize(const WString& path) {
 }
 
 std::optional<std::string> ReadWholeFile(const WString& path, std::uint64_t maxBytes) {
+    auto content = ReadFileWithIdentity(path, maxBytes);
+    if (!content) return std::nullopt;
+    return std::move(content->bytes);
+}
+
+std::optional<FileContent> ReadFileWithIdentity(const WString& path, std::uint64_t maxBytes) {
     struct stat info {};
     const Descriptor file = OpenRegular(path, info);
     if (!file.valid() || static_cast<std::uint64_t>(info.st_size) > maxBytes) return std::nullopt;
-    std::string content;
-    content.reserve(static_cast<std::size_t>(info.st_size));
+    FileContent content{{}, IdentityOf(info)};
+    content.bytes.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[16384];
     for (;;) {
         const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
@@ -74,9 +89,17 @@ std::optional<std::string> ReadWholeFile(const WString& path, std::uint64_t maxB
         if (got < 0) return std::nullopt;
         if (got == 0) return content;
         // A file that grows while it is read is held to the same limit.
-        if (content.size() + static_cast<std::size_t>(got) > maxBytes) return std::nullopt;
-        content.append(chunk, static_cast<std::size_t>(got));
+        if (content.bytes.size() + static_cast<std::size_t>(got) > maxBytes) return std::nullopt;
+        content.bytes.append(chunk, static_cast<std::size_t>(got));
     }
+}
+
+std::optional<FileIdentity> IdentityOf(const WString& path) {
+    struct stat info {};
+    if (::stat(posix::NativePath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return IdentityOf(info);
 }
 
 bool WriteWholeFile(const WString& path, std::string_view bytes) {

@@ -101,4 +101,26 @@ std::vector<FolderEntry> ListFolder(const WString& folder, WStringView mask) {
     return entries;
 }
 
+std::vector<WString> ListSubfolders(const WString& folder) {
+    std::vector<WString> names;
+    if (folder.empty()) return names;
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(posix::NativePath(folder).c_str()));
+    if (!dir) return names;
+    const int folderFd = ::dirfd(dir.get());
+    while (const dirent* item = ::readdir(dir.get())) {
+        if (IsDotName(item->d_name)) continue;
+        // The entry's type, where the file system gives it with the name, spares a look at the
+        // entry itself; a link is never a folder.
+        bool isFolder = item->d_type == DT_DIR;
+        if (item->d_type == DT_UNKNOWN) {
+            struct statx own {};
+            isFolder =
+                ::statx(folderFd, item->d_name, AT_SYMLINK_NOFOLLOW, STATX_TYPE, &own) == 0 &&
+                S_ISDIR(own.stx_mode);
+        }
+        if (isFolder) names.push_back(FromNarrow(item->d_name));
+    }
+    return names;
+}
+
 }  // namespace zyld::platform

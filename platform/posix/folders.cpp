@@ -63,6 +63,22 @@ std::optional<WString> AppDataFolder() {
     return FromNarrow(folder);
 }
 
+std::optional<WString> UserCacheFolder() {
+    std::string base;
+    if (auto cacheHome = AbsoluteVariable("XDG_CACHE_HOME")) {
+        base = StripTrailingSlashes(*cacheHome);
+    } else if (auto home = AbsoluteVariable("HOME")) {
+        base = StripTrailingSlashes(*home) + "/.cache";
+    } else {
+        return std::nullopt;
+    }
+    if (!CreateFolders(base)) return std::nullopt;
+    const std::string folder = base + "/zyldsign";
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+    if (!IsPrivateFolder(folder)) return std::nullopt;
+    return FromNarrow(folder);
+}
+
 TempFolderChoice ChooseUserTempFolder() {
     TempFolderChoice choice;
     const auto consider = [&choice](const std::string& folder) {

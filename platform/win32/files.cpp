@@ -20,6 +20,23 @@ using win32::Wide;
 
 constexpr int kProbeAttempts = 8;
 
+std::optional<FileIdentity> IdentityOfHandle(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandle(file, &info) ||
+        !::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+        return std::nullopt;
+    }
+    const auto join = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    return FileIdentity{info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+                        join(info.nFileSizeHigh, info.nFileSizeLow),
+                        static_cast<std::int64_t>(join(info.ftLastWriteTime.dwHighDateTime,
+                                                       info.ftLastWriteTime.dwLowDateTime)),
+                        basic.ChangeTime.QuadPart};
+}
+
 std::optional<DWORD> Attributes(const WString& path) {
     const DWORD attributes = ::GetFileAttributesW(Wide(path));
     if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
@@ -77,11 +94,17 @@ std::optional<std::uint64_t> RegularFileSize(const WString& path) {
 // A device or a pipe at the path opens without waiting but is no disk file, and is refused
 // before anything is read from it.
 std::optional<std::string> ReadWholeFile(const WString& path, std::uint64_t maxBytes) {
+    auto content = ReadFileWithIdentity(path, maxBytes);
+    if (!content) return std::nullopt;
+    return std::move(content->bytes);
+}
+
+std::optional<FileContent> ReadFileWithIdentity(const WString& path, std::uint64_t maxBytes) {
     const Handle file = win32::OpenRegularFile(path, GENERIC_READ);
-    const auto size = file.valid() ? win32::SizeOf(file.get()) : std::nullopt;
-    if (!size || *size > maxBytes) return std::nullopt;
-    std::string content;
-    content.reserve(static_cast<std::size_t>(*size));
+    const auto identity = file.valid() ? IdentityOfHandle(file.get()) : std::nullopt;
+    if (!identity || identity->size > maxBytes) return std::nullopt;
+    FileContent content{{}, *identity};
+    content.bytes.reserve(static_cast<std::size_t>(identity->size));
     std::string chunk(win32::kChunkBytes, '\0');
     for (;;) {
         DWORD got = 0;
@@ -90,9 +113,14 @@ std::optional<std::string> ReadWholeFile(const WString& path, std::uint64_t maxB
         }
         if (got == 0) return content;
         // A file that grows while it is read is held to the same limit.
-        if (content.size() + got > maxBytes) return std::nullopt;
-        content.append(chunk.data(), got);
+        if (content.bytes.size() + got > maxBytes) return std::nullopt;
+        content.bytes.append(chunk.data(), got);
     }
+}
+
+std::optional<FileIdentity> IdentityOf(const WString& path) {
+    const Handle file = win32::OpenRegularFile(path, FILE_READ_ATTRIBUTES);
+    return file.valid() ? IdentityOfHandle(file.get()) : std::nullopt;
 }
 
 // Shared with the mark that a file of the module's own carries (an owned file's read handle).

@@ -48,4 +48,14 @@ std::vector<FolderEntry> ListFolder(const WString& folder, WStringView mask) {
     return entries;
 }
 
+std::vector<WString> ListSubfolders(const WString& folder) {
+    std::vector<WString> names;
+    for (FolderEntry& entry : ListFolder(folder, u"*.*")) {
+        if (entry.isFolder && entry.name != u"." && entry.name != u"..") {
+            names.push_back(std::move(entry.name));
+        }
+    }
+    return names;
+}
+
 }  // namespace zyld::platform

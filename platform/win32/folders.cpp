@@ -53,6 +53,18 @@ std::optional<WString> AppDataFolder() {
     return win32::KnownFolder(FOLDERID_RoamingAppData, KF_FLAG_CREATE);
 }
 
+std::optional<WString> UserCacheFolder() {
+    const auto local = win32::KnownFolder(FOLDERID_LocalAppData, KF_FLAG_CREATE);
+    if (!local) return std::nullopt;
+    WString folder = *local;
+    AppendSeparator(folder);
+    folder += u"zyldsign";
+    win32::OwnerOnlyAttributes ownerOnly;
+    ::CreateDirectoryW(win32::Wide(folder), ownerOnly.get());
+    if (!IsPrivateFolder(folder)) return std::nullopt;
+    return folder;
+}
+
 // The temporary folder that TMP, TEMP or the profile name; where that one is shared (such as
 // the Windows folder's), a folder of the user's own under the local application data.
 TempFolderChoice ChooseUserTempFolder() {

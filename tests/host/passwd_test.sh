@@ -85,7 +85,8 @@ refused 4 "a missing ID" 'old pass\nnew pass\n' --password-stdin "$root/none.pfx
 grep -q "no file $root/none.pfx" "$root/err" || fail "the missing ID is not named"
 
 # The fault matrix: each tool run of the change, spoiled each way the fake tool knows. The
-# proof reads into nowhere, so only a run that fails counts there.
+# check of the old password and the proof read into nowhere, so only a run that fails counts
+# there.
 cp "$id" "$root/id.before"
 steps=(
     "check:pkcs12 $id !-passout"
@@ -96,7 +97,7 @@ steps=(
 for step in "${steps[@]}"; do
     for fault in FAIL PARTIAL GARBAGE CUT KILLED EXIT; do
         name="${step%%:*}"
-        [ "$name" = prove ] && [[ $fault == @(PARTIAL|GARBAGE|CUT) ]] && continue
+        [[ $name == @(check|prove) ]] && [[ $fault == @(PARTIAL|GARBAGE|CUT) ]] && continue
         env "ZYLD_FAKE_$fault=${step#*:}" "$host" passwd --password-stdin "$id" \
             <<<$'old pass\nnew pass' >"$root/out" 2>"$root/err"
         code=$?

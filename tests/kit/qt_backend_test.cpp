@@ -205,6 +205,44 @@ TEST_F(QtBackendTest, ListRowsAreClickedAndDoubleClickedInPlace) {
     EXPECT_EQ(dialog.doubleClickMarks, (std::vector<int>{1, 1}));
 }
 
+// Rows are added and changed one by one: the rows already shown stay the same items, so that
+// filling a list of N rows costs N small steps and no pass over the rows before.
+TEST_F(QtBackendTest, ListRowsAreAddedAndChangedOneByOne) {
+    TestDialog dialog;
+    dialog.onInit = [](TestDialog& self) {
+        ListView list = self.Item<ListView>(kListId);
+        list.InsertColumn(0, u"Name", 60);
+        list.InsertColumn(1, u"Issuer", 60);
+        list.InsertItem(0, u"Bob");
+        list.SetItemText(0, 1, u"CA");
+    };
+    dialog.onMore = [](TestDialog& self) {
+        ListView list = self.Item<ListView>(kListId);
+        list.InsertItem(1, u"Dave");
+        list.InsertItem(0, u"Alice");
+        list.SetItemText(2, 1, u"Other CA");
+        list.SetItemSelected(1, true);
+    };
+    WhenModal([&](QWidget* modal) {
+        auto* list = qobject_cast<QTreeWidget*>(Widget(modal, kListId));
+        ASSERT_NE(list, nullptr);
+        QTreeWidgetItem* bob = list->topLevelItem(0);
+        QTest::mouseClick(Widget(modal, kMoreId), Qt::LeftButton);
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        EXPECT_EQ(list->topLevelItem(1), bob);
+        const auto texts = [list](int row) {
+            return list->topLevelItem(row)->text(0) + "|" + list->topLevelItem(row)->text(1);
+        };
+        EXPECT_EQ(texts(0), "Alice|");
+        EXPECT_EQ(texts(1), "Bob|CA");
+        EXPECT_EQ(texts(2), "Dave|Other CA");
+        EXPECT_TRUE(bob->isSelected());
+        EXPECT_FALSE(list->topLevelItem(0)->isSelected());
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    dialog.DoModal();
+}
+
 TEST_F(QtBackendTest, FileDialogTakesTheFiltersNameAndDefaultExtension) {
     zyld::test::Sandbox sandbox;
     const QString folder = QString::fromStdString(sandbox.root().string());

@@ -246,9 +246,9 @@ TEST_F(NewCommand, AMissingToolIsReportedWithItsCodeAndLeavesNoFile) {
 }
 
 TEST_F(NewCommand, AFailedCertificateExtractionRemovesTheNewIdWithCode2000) {
-    // The ID is made, but the conversion of its certificate fails.
+    // The ID is made, but the extraction of its certificate fails.
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_FAIL", "asn1parse");
+    sandbox.SetEnv("ZYLD_FAKE_FAIL", "pkcs12 -nokeys");
     user.ExpectDialog(kSignatureDialog,
                       [](DialogDriver& d) {
                           d.Click(ctl::kNew);

@@ -20,6 +20,8 @@ public:
     static std::string NotAfter(const std::filesystem::path& der);
 
 private:
+    std::filesystem::path Config() const { return m_scratch / "maker.cnf"; }
+
     std::filesystem::path m_scratch;
     std::filesystem::path m_key;
 };

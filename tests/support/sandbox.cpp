@@ -29,6 +29,8 @@ Sandbox::~Sandbox() {
 
 fs::path Sandbox::UserHome() const { return system::UserHome(*this); }
 
+fs::path Sandbox::CacheFolder() const { return system::CacheFolder(*this); }
+
 fs::path Sandbox::StoreFolder() const { return DataHome() / "ZYL Technologies" / "DigitalID"; }
 
 fs::path Sandbox::TempFolder() const { return Runtime() / "ZYL Technologies" / "Ostrafel7"; }

@@ -27,6 +27,8 @@ public:
     // The user's home folder as the module finds it: Home(), except on Windows, where no
     // process can move the user's profile folder.
     fs::path UserHome() const;
+    // The module's cache folder.
+    fs::path CacheFolder() const;
     fs::path DataHome() const { return m_root / "data"; }
     fs::path Runtime() const { return m_root / "runtime"; }
     fs::path RegistryFile() const { return m_root / "registry.reg"; }

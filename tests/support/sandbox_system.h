@@ -24,6 +24,8 @@ void PointModuleAt(Sandbox& sandbox);
 
 // The user's home folder as the module finds it.
 std::filesystem::path UserHome(const Sandbox& sandbox);
+// Where the module keeps its cache.
+std::filesystem::path CacheFolder(const Sandbox& sandbox);
 
 // The session's temporary folder for the module, in memory where the platform has one.
 std::filesystem::path UseSessionTempFolder(Sandbox& sandbox);

@@ -3,6 +3,7 @@
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "tool/open_ssl.h"
+#include "tool/pem_certificate.h"
 
 namespace zyld {
 namespace {
@@ -80,8 +81,41 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"NotASequence",
                     [] { return kHeader + "\nAQIDBAUGBwgJCgsM\n-----END CERTIFICATE-----\n"; },
                     false},
+        ConvertCase{"CarriageReturns",
+                    [] {
+                        std::string pem;
+                        for (const char c : TestCertificate().pem) {
+                            if (c == '\n') pem += '\r';
+                            pem += c;
+                        }
+                        return pem;
+                    },
+                    true},
+        ConvertCase{"NoEndLine",
+                    [] {
+                        const std::string pem = TestCertificate().pem;
+                        return pem.substr(0, pem.find("-----END"));
+                    },
+                    false},
+        ConvertCase{"BodyCutShort",
+                    [] {
+                        const std::string pem = TestCertificate().pem;
+                        const auto end = pem.find("-----END");
+                        return pem.substr(0, end - 10) + pem.substr(end);
+                    },
+                    false},
         ConvertCase{"Empty", [] { return std::string(); }, false}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Base64, DecodesGroupsWithAndWithoutPadding) {
+    EXPECT_EQ(DecodeBase64("TWFu"), "Man");
+    EXPECT_EQ(DecodeBase64("TWE="), "Ma");
+    EXPECT_EQ(DecodeBase64("TQ=="), "M");
+    EXPECT_EQ(DecodeBase64(" TW\r\nFu\tTQ==\n"), "ManM");
+    for (const char* broken : {"TWF", "TQ=", "T===", "TQ==TWFu", "TW=u", "TWF!", "===="}) {
+        EXPECT_FALSE(DecodeBase64(broken)) << broken;
+    }
+}
 
 TEST(ConvertPemToDerFiles, MissingInputGivesNothing) {
     Sandbox sandbox;

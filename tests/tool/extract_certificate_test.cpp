@@ -91,6 +91,23 @@ TEST_F(ExtractCertificate, TakesTheFirstOfSeveralCertificates) {
     EXPECT_EQ(test::ReadFile(Out()), test::ReadFile(firstDer));
 }
 
+// Without a MAC the certificate comes out with any password: only the key tells.
+TEST_F(ExtractCertificate, AFileWithoutAMacOpensOnlyWithThePasswordOfItsKey) {
+    const fs::path key = sandbox.root() / "k.pem";
+    const fs::path cert = sandbox.root() / "c.pem";
+    test::MakeKeyAndCertificate(key, cert, "/CN=No Mac");
+    const fs::path id = sandbox.root() / "nomac.p12";
+    ASSERT_TRUE(
+        test::RunRealTool({"pkcs12", "-export", "-in", cert.string(), "-inkey", key.string(),
+                           "-nomac", "-certpbe", "NONE", "-out", id.string(), "-passout", "stdin"},
+                          "right\n"));
+    EXPECT_EQ(openSsl->CheckPassword(W(id.string()), u"right"), 1);
+    for (const char16_t* wrong : {u"wrong", u"Right", u"right "}) {
+        EXPECT_EQ(openSsl->CheckPassword(W(id.string()), wrong), 0);
+    }
+    ExpectNoTemporaryFilesLeft();
+}
+
 TEST_F(ExtractCertificate, CheckPasswordLeavesNoFileBehind) {
     EXPECT_EQ(openSsl->CheckPassword(W(Id().string()), W(kPassword)), 1);
     EXPECT_EQ(openSsl->CheckPassword(W(Id().string()), u"wrong"), 0);

@@ -195,8 +195,7 @@ TEST_P(HostInterrupted, LeavesNoKeyAndNoStagedFile) {
 
 std::vector<InterruptionCase> EveryStepEverySignal() {
     std::vector<InterruptionCase> cases;
-    const std::pair<const char*, const char*> steps[] = {{"KeyRun", "genrsa"},
-                                                         {"CertificateRun", "req"},
+    const std::pair<const char*, const char*> steps[] = {{"KeyAndCertificateRun", "req"},
                                                          {"Pkcs12Run", "pkcs12 -export"},
                                                          {"ProofRun", "pkcs12 -noenc"}};
     const std::pair<const char*, int> signals[] = {

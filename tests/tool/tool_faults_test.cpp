@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "platform/paths.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tool_log.h"
 #include "tool/open_ssl.h"
@@ -19,13 +20,14 @@ constexpr const char* kPassword = "s3cret pass";
 
 enum class Operation { Create, Extract, Check };
 
-// The runs of each operation, as the fake tool matches them.
-constexpr const char* kKeyRun = "genrsa";
-constexpr const char* kCertificateRun = "req";
+// The runs of each operation, as the fake tool matches them. Creation makes the key and the
+// certificate in one run, exports them and proves the export; validation opens the key and
+// writes it nowhere; extraction prints the certificate, which the module turns into DER.
+constexpr const char* kKeyAndCertificateRun = "req";
 constexpr const char* kPkcs12Run = "pkcs12 -export";
 constexpr const char* kProofRun = "pkcs12 -noenc";
 constexpr const char* kExtractionRun = "pkcs12 -nokeys";
-constexpr const char* kConversionRun = "asn1parse";
+constexpr const char* kKeyRun = "pkcs12 -noenc";
 
 class ToolFixture {
 protected:
@@ -94,32 +96,33 @@ struct Step {
     Operation operation;
     int result;
     bool writesOutput;  // the run leaves a file the operation reads
+    // The result when the real tool did its work before the fault: the key and certificate run
+    // has then written the key, so it is the certificate that failed.
+    int resultAfterRealWork;
 };
 
 constexpr Step kSteps[] = {
-    {"KeyRun", kKeyRun, Operation::Create, 6, true},
-    {"CertificateRun", kCertificateRun, Operation::Create, 7, true},
-    {"Pkcs12Run", kPkcs12Run, Operation::Create, 8, true},
-    {"ProofRun", kProofRun, Operation::Create, 8, false},
-    {"Extraction", kExtractionRun, Operation::Extract, 0, true},
-    {"Conversion", kConversionRun, Operation::Extract, 0, true},
-    {"CheckExtraction", kExtractionRun, Operation::Check, 0, true},
-    {"CheckConversion", kConversionRun, Operation::Check, 0, true},
+    {"KeyAndCertificateRun", kKeyAndCertificateRun, Operation::Create, 6, true, 7},
+    {"Pkcs12Run", kPkcs12Run, Operation::Create, 8, true, 8},
+    {"ProofRun", kProofRun, Operation::Create, 8, false, 8},
+    {"Extraction", kExtractionRun, Operation::Extract, 0, true, 0},
+    {"CheckKeyRun", kKeyRun, Operation::Check, 0, false, 0},
 };
 
 struct Mode {
     const char* name;
     const char* variable;
     bool needsOutput;  // a fault only for a run whose output is read
+    bool realWorkFirst;
 };
 
 constexpr Mode kModes[] = {
-    {"Fails", "ZYLD_FAKE_FAIL", false},
-    {"ExitsWithAnErrorAfterFullOutput", "ZYLD_FAKE_EXIT", false},
-    {"IsKilledPartWay", "ZYLD_FAKE_KILLED", false},
-    {"IsCutShort", "ZYLD_FAKE_CUT", true},
-    {"WritesGarbage", "ZYLD_FAKE_GARBAGE", true},
-    {"StopsEarly", "ZYLD_FAKE_PARTIAL", true},
+    {"Fails", "ZYLD_FAKE_FAIL", false, false},
+    {"ExitsWithAnErrorAfterFullOutput", "ZYLD_FAKE_EXIT", false, true},
+    {"IsKilledPartWay", "ZYLD_FAKE_KILLED", false, true},
+    {"IsCutShort", "ZYLD_FAKE_CUT", true, true},
+    {"WritesGarbage", "ZYLD_FAKE_GARBAGE", true, false},
+    {"StopsEarly", "ZYLD_FAKE_PARTIAL", true, false},
 };
 
 std::vector<FaultCase> EveryFaultOfEveryStep() {
@@ -128,7 +131,8 @@ std::vector<FaultCase> EveryFaultOfEveryStep() {
         for (const Mode& mode : kModes) {
             if (mode.needsOutput && !step.writesOutput) continue;
             cases.push_back({std::string(step.name) + mode.name, mode.variable, step.run,
-                             step.operation, step.result});
+                             step.operation,
+                             mode.realWorkFirst ? step.resultAfterRealWork : step.result});
         }
     }
     return cases;
@@ -161,15 +165,14 @@ TEST_P(ToolHang, IsKilledAtItsOperationsLimit) {
     ExpectNothingChanged();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, ToolHang,
-    testing::Values(HangCase{"KeyRun", kKeyRun, Operation::Create, 6, 15},
-                    HangCase{"CertificateRun", kCertificateRun, Operation::Create, 7, 15},
-                    HangCase{"ProofRun", kProofRun, Operation::Create, 8, 15},
-                    HangCase{"Extraction", kExtractionRun, Operation::Extract, 0, 30},
-                    HangCase{"Conversion", kConversionRun, Operation::Extract, 0, 30},
-                    HangCase{"Check", kExtractionRun, Operation::Check, 0, 30}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, ToolHang,
+                         testing::Values(HangCase{"KeyAndCertificateRun", kKeyAndCertificateRun,
+                                                  Operation::Create, 6, 15},
+                                         HangCase{"ProofRun", kProofRun, Operation::Create, 8, 15},
+                                         HangCase{"Extraction", kExtractionRun, Operation::Extract,
+                                                  0, 30},
+                                         HangCase{"Check", kKeyRun, Operation::Check, 0, 30}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class ToolRuns : public ToolFixture, public testing::Test {
 protected:
@@ -182,19 +185,13 @@ TEST_F(ToolRuns, PasswordsTravelOnlyOnStandardInput) {
     EXPECT_EQ(RunOperation(Operation::Extract), 1);
     EXPECT_EQ(RunOperation(Operation::Check), 1);
     const auto runs = test::ReadToolLog(Log());
-    // genrsa, req, pkcs12 -export, the proof; pkcs12, asn1parse; pkcs12, asn1parse
-    ASSERT_EQ(runs.size(), 8u);
+    // req, pkcs12 -export, the proof; pkcs12 -nokeys; pkcs12 -noenc
+    ASSERT_EQ(runs.size(), 5u);
     EXPECT_FALSE(test::AppearsOnCommandLineOrEnvironment(runs, kPassword));
     const std::string line = std::string(kPassword) + "\n";
-    const std::vector<std::string> inputs{line, line, line + line, line, line, "", line, ""};
+    const std::vector<std::string> inputs{line, line + line, line, line, line};
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].subcommand == "asn1parse") {
-            // The conversion reads the certificate's text there, from its header on.
-            EXPECT_EQ(runs[i].input.rfind("-----BEGIN CERTIFICATE-----", 0), 0u) << i;
-            EXPECT_EQ(runs[i].input.find(kPassword), std::string::npos) << i;
-        } else {
-            EXPECT_EQ(runs[i].input, inputs[i]) << i << " " << runs[i].subcommand;
-        }
+        EXPECT_EQ(runs[i].input, inputs[i]) << i << " " << runs[i].subcommand;
         EXPECT_TRUE(runs[i].extraFds.empty()) << runs[i].subcommand;
         EXPECT_EQ(runs[i].cwd, sandbox.TempFolder().string()) << runs[i].subcommand;
         if (runs[i].coreLimit) {
@@ -210,7 +207,9 @@ TEST_F(ToolRuns, TheKeyIsWrittenEncryptedAndReadBackWithThePassword) {
     const auto has = [](const test::ToolRun& run, const char* argument) {
         return std::find(run.args.begin(), run.args.end(), argument) != run.args.end();
     };
-    EXPECT_TRUE(has(runs[0], "-aes256") && has(runs[0], "-passout"));
+    // The key comes out encrypted with the password (no -noenc), and the export reads it back.
+    EXPECT_TRUE(has(runs[0], "-keyout") && has(runs[0], "-passout") && !has(runs[0], "-noenc") &&
+                !has(runs[0], "-nodes"));
     EXPECT_TRUE(has(runs[1], "-passin"));
 }
 
@@ -219,7 +218,7 @@ TEST_F(ToolRuns, EveryRunSeesThisObjectsRandomStateFile) {
     const std::string randFile = std::string("RANDFILE=") + std::getenv("RANDFILE");
     EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), W(kPassword)), 1);
     const auto runs = test::ReadToolLog(Log());
-    ASSERT_EQ(runs.size(), 2u);  // pkcs12, asn1parse
+    ASSERT_EQ(runs.size(), 1u);  // pkcs12 -noenc
     for (const auto& run : runs) {
         EXPECT_NE(std::find(run.env.begin(), run.env.end(), randFile), run.env.end());
     }
@@ -232,7 +231,7 @@ TEST_F(ToolRuns, ATextOfFewerThanTenBytesIsTriedAgainWithLegacyCiphers) {
     for (const auto& [bytes, runs] : {std::pair{"9", 2u}, std::pair{"10", 1u}}) {
         fs::remove(Log());
         sandbox.SetEnv("ZYLD_FAKE_BYTES", bytes);
-        EXPECT_EQ(RunOperation(Operation::Check), 0);
+        EXPECT_EQ(RunOperation(Operation::Extract), 0);
         const auto log = test::ReadToolLog(Log());
         ASSERT_EQ(log.size(), runs) << bytes;
         EXPECT_EQ(log.back().args.back(), runs == 2u ? "-legacy" : "stdin") << bytes;
@@ -256,9 +255,9 @@ TEST_F(ToolRuns, AFailedFirstRunIsTriedAgainWithLegacyCiphers) {
     sandbox.SetEnv("ZYLD_FAKE_FAIL", "pkcs12");
     EXPECT_EQ(RunOperation(Operation::Check), 0);
     const auto runs = test::ReadToolLog(Log());
-    ASSERT_EQ(runs.size(), 4u);  // pkcs12, asn1parse; pkcs12, pkcs12 -legacy
-    EXPECT_EQ(runs[2].args.back(), "stdin");
-    EXPECT_EQ(runs[3].args.back(), "-legacy");
+    ASSERT_EQ(runs.size(), 3u);  // pkcs12; pkcs12, pkcs12 -legacy
+    EXPECT_EQ(runs[1].args.back(), test::Utf8(WString(platform::kNullDevice)));
+    EXPECT_EQ(runs[2].args.back(), "-legacy");
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(ToolProgramTest, ARelativeInstallValueCountsAsMissing) {
     EXPECT_EQ(test::Utf8(openSsl.GetToolFolder()), "");
     EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), W(kPassword)), 1);
     EXPECT_FALSE(fs::exists(Marker()));
-    EXPECT_EQ(test::ReadToolLog(Log()).size(), 2u);
+    EXPECT_EQ(test::ReadToolLog(Log()).size(), 1u);  // the key opened, written nowhere
 }
 
 TEST_F(ToolProgramTest, RelativeEntriesOfTheSearchPathArePassedOver) {

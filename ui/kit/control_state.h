@@ -72,6 +72,12 @@ struct ControlState {
     Rect ClientRect() const;
 };
 
+// A change of one list view row, which a backend can show without going over the others.
+enum class RowChange {
+    Inserted,     // a new row at its index; the rows after it moved down by one
+    TextChanged,  // the texts of the row
+};
+
 // What changed in a control, for the backend that shows it.
 enum class ControlAspect {
     Text,

@@ -216,7 +216,7 @@ int ListView::InsertItem(int index, WStringView text) {
     if (!m_state || index < 0) return -1;
     index = std::min(index, GetItemCount());
     m_state->rows.insert(m_state->rows.begin() + index, ListRow{{WString(text)}, false});
-    Changed(ControlAspect::Rows);
+    RowChanged(index, RowChange::Inserted);
     return index;
 }
 
@@ -225,7 +225,7 @@ bool ListView::SetItemText(int row, int column, WStringView text) {
     std::vector<WString>& texts = m_state->rows[static_cast<std::size_t>(row)].texts;
     if (texts.size() <= static_cast<std::size_t>(column)) texts.resize(column + 1);
     texts[static_cast<std::size_t>(column)] = WString(text);
-    Changed(ControlAspect::Rows);
+    RowChanged(row, RowChange::TextChanged);
     return true;
 }
 
@@ -283,6 +283,11 @@ void ListView::SetExtendedStyle(std::uint32_t style) {
     if (!m_state) return;
     m_state->extendedStyle = style;
     Changed(ControlAspect::ExtendedStyle);
+}
+
+// Filling a list row by row costs each row its own change, never a pass over the others.
+void ListView::RowChanged(int row, RowChange change) {
+    m_window->RowChanged(*m_state, row, change);
 }
 
 void Slider::SetRange(int minimum, int maximum, bool) {

@@ -129,6 +129,9 @@ public:
 
     std::uint32_t GetExtendedStyle() const;
     void SetExtendedStyle(std::uint32_t style);
+
+private:
+    void RowChanged(int row, RowChange change);
 };
 
 // A horizontal trackbar.

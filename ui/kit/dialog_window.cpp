@@ -307,6 +307,10 @@ void DialogWindow::PostClose() {
     if (m_peer && !m_ended) m_peer->PostClose();
 }
 
+void DialogWindow::RowChanged(const ControlState& control, int row, RowChange change) {
+    if (m_peer) m_peer->RowChanged(control, row, change);
+}
+
 void DialogWindow::Changed(const ControlState& control, ControlAspect aspect) {
     if (m_peer) m_peer->ControlChanged(control, aspect);
 }

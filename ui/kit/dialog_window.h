@@ -22,6 +22,11 @@ class WindowPeer {
 public:
     virtual ~WindowPeer() = default;
     virtual void ControlChanged(const ControlState& control, ControlAspect aspect) = 0;
+    // One row of a list view changed; a backend that does not show rows one by one shows them
+    // all again.
+    virtual void RowChanged(const ControlState& control, int /*row*/, RowChange /*change*/) {
+        ControlChanged(control, ControlAspect::Rows);
+    }
     virtual void CaptionChanged() = 0;
     virtual void IconChanged() = 0;
     virtual void FocusChanged() = 0;
@@ -105,6 +110,7 @@ public:
     void Redraw(const Rect& area, bool erase, bool now);
     void PostClose();
     void Changed(const ControlState& control, ControlAspect aspect);
+    void RowChanged(const ControlState& control, int row, RowChange change);
     void Notify(Notification notification, int id);
     void Command(int id);
 

@@ -33,12 +33,18 @@ void PointModuleAt(Sandbox& sandbox) {
     sandbox.SetEnv("XDG_DATA_HOME", sandbox.DataHome().string());
     // The desktop's settings, such as where documents go, come from the private home.
     sandbox.UnsetEnv("XDG_CONFIG_HOME");
+    // The cache of certificate details lies in the private home too.
+    sandbox.UnsetEnv("XDG_CACHE_HOME");
     sandbox.SetEnv("XDG_RUNTIME_DIR", sandbox.Runtime().string());
     sandbox.SetEnv("TMPDIR", (sandbox.root() / "tmp").string());
     sandbox.SetEnv("ZYLDSIGN_REGISTRY", sandbox.RegistryFile().string());
 }
 
 std::filesystem::path UserHome(const Sandbox& sandbox) { return sandbox.Home(); }
+
+std::filesystem::path CacheFolder(const Sandbox& sandbox) {
+    return sandbox.Home() / ".cache" / "zyldsign";
+}
 
 // A session's runtime folder is a tmpfs; the shared-memory folder is one. Where it is missing the
 // sandbox's own runtime folder serves.

@@ -96,6 +96,9 @@ void PointModuleAt(Sandbox& sandbox) {
     sandbox.AtEnd([] { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kHostKey); });
     RedirectShellFolder(sandbox, L"AppData", sandbox.DataHome());
     RedirectShellFolder(sandbox, L"Personal", sandbox.Home());
+    // The cache of certificate details.
+    fs::create_directories(sandbox.root() / "local");
+    RedirectShellFolder(sandbox, L"Local AppData", sandbox.root() / "local");
     sandbox.SetEnv("TMP", sandbox.Runtime().string());
     sandbox.SetEnv("TEMP", sandbox.Runtime().string());
     // As on a machine with the tool installed: a module with no host installation registered
@@ -110,6 +113,10 @@ void PointModuleAt(Sandbox& sandbox) {
 // The profile folder cannot be moved for one process: the user's own serves.
 std::filesystem::path UserHome(const Sandbox&) {
     return fs::path(Wide(GetEnv("USERPROFILE").value_or("")));
+}
+
+std::filesystem::path CacheFolder(const Sandbox& sandbox) {
+    return sandbox.root() / "local" / "zyldsign";
 }
 
 // Windows keeps no temporary folder in memory: the sandbox's own serves.

@@ -100,22 +100,29 @@ QStringList RowTexts(const ListRow& row) {
     return texts;
 }
 
+void SetRowTexts(QTreeWidgetItem& item, const ListRow& row) {
+    const QStringList texts = RowTexts(row);
+    for (int column = 0; column < std::max(static_cast<int>(texts.size()), item.columnCount());
+         ++column) {
+        const QString text = texts.value(column);
+        if (item.text(column) != text) item.setText(column, text);
+    }
+}
+
 // Rows are rebuilt only when their number changed, else updated in place: a click on a row
 // arrives while the widget is still handling it.
 void SetListRows(QTreeWidget& list, const ControlState& control) {
     if (list.topLevelItemCount() != static_cast<int>(control.rows.size())) {
         list.clear();
-        for (const ListRow& row : control.rows) new QTreeWidgetItem(&list, RowTexts(row));
+        QList<QTreeWidgetItem*> items;
+        items.reserve(static_cast<qsizetype>(control.rows.size()));
+        for (const ListRow& row : control.rows) items.append(new QTreeWidgetItem(RowTexts(row)));
+        list.addTopLevelItems(items);
     }
     for (int i = 0; i < list.topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list.topLevelItem(i);
         const ListRow& row = control.rows[static_cast<std::size_t>(i)];
-        const QStringList texts = RowTexts(row);
-        for (int column = 0; column < std::max(static_cast<int>(texts.size()), item->columnCount());
-             ++column) {
-            const QString text = texts.value(column);
-            if (item->text(column) != text) item->setText(column, text);
-        }
+        SetRowTexts(*item, row);
         if (item->isSelected() != row.selected) item->setSelected(row.selected);
     }
     const int mark = control.selectionMark;
@@ -713,6 +720,24 @@ void DialogWidget::ControlChanged(const ControlState& control, ControlAspect asp
             QAccessible::updateAccessibility(&changed);
             break;
         }
+    }
+}
+
+void DialogWidget::RowChanged(const ControlState& control, int row, RowChange change) {
+    const auto found = m_byState.find(&control);
+    auto* list = found != m_byState.end() ? qobject_cast<QTreeWidget*>(found->second) : nullptr;
+    if (list == nullptr) return;
+    const QSignalBlocker blocker(list);
+    const int shown = list->topLevelItemCount();
+    const int rows = static_cast<int>(control.rows.size());
+    const ListRow& state = control.rows[static_cast<std::size_t>(row)];
+    if (change == RowChange::Inserted && shown + 1 == rows) {
+        list->insertTopLevelItem(row, new QTreeWidgetItem(RowTexts(state)));
+        list->topLevelItem(row)->setSelected(state.selected);
+    } else if (change == RowChange::TextChanged && shown == rows) {
+        SetRowTexts(*list->topLevelItem(row), state);
+    } else {
+        SetListRows(*list, control);
     }
 }
 

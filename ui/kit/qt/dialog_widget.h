@@ -40,6 +40,7 @@ public:
     void ClientMouse(MouseAction action, Qt::MouseButton button, QPoint at);
 
     void ControlChanged(const ControlState& control, ControlAspect aspect) override;
+    void RowChanged(const ControlState& control, int row, RowChange change) override;
     void CaptionChanged() override;
     void IconChanged() override;
     void FocusChanged() override;

@@ -87,6 +87,29 @@ const WString& TextOfColumn(const ListRow& row, std::size_t column) {
     return column < row.texts.size() ? row.texts[column] : empty;
 }
 
+// A new row at its index, with the text of its first column.
+void InsertRow(HWND list, const ControlState& control, std::size_t row) {
+    std::wstring text = ToWide(TextOfColumn(control.rows[row], 0));
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = static_cast<int>(row);
+    item.pszText = text.data();
+    Send(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+// The texts and the selection of a row, each written only when it differs.
+void ShowRow(HWND list, const ControlState& control, std::size_t row) {
+    const std::size_t columns = std::max<std::size_t>(1, control.columns.size());
+    const int index = static_cast<int>(row);
+    for (std::size_t column = 0; column < columns; ++column) {
+        const WString& text = TextOfColumn(control.rows[row], column);
+        if (RowText(list, index, static_cast<int>(column)) != text) {
+            SetRowText(list, index, static_cast<int>(column), text);
+        }
+    }
+    SetRowState(list, index, LVIS_SELECTED, control.rows[row].selected);
+}
+
 // The window icon from the kit's picture; opaque, as the picture carries no transparency.
 HICON MakeIcon(const Bitmap& picture) {
     const BITMAPINFO info = DibInfoOf(picture.Width(), picture.Height());
@@ -597,27 +620,26 @@ void NativeDialog::SetColumns(HWND child, const ControlState& control) {
 
 void NativeDialog::SetRows(HWND child, const ControlState& control) {
     if (control.kind != ControlKind::ListView) return;
-    const std::size_t columns = std::max<std::size_t>(1, control.columns.size());
     if (Send(child, LVM_GETITEMCOUNT) != static_cast<LRESULT>(control.rows.size())) {
         Send(child, LVM_DELETEALLITEMS);
-        for (std::size_t row = 0; row < control.rows.size(); ++row) {
-            std::wstring text = ToWide(TextOfColumn(control.rows[row], 0));
-            LVITEMW item{};
-            item.mask = LVIF_TEXT;
-            item.iItem = static_cast<int>(row);
-            item.pszText = text.data();
-            Send(child, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        }
+        for (std::size_t row = 0; row < control.rows.size(); ++row) InsertRow(child, control, row);
     }
-    for (std::size_t row = 0; row < control.rows.size(); ++row) {
-        const int index = static_cast<int>(row);
-        for (std::size_t column = 0; column < columns; ++column) {
-            const WString& text = TextOfColumn(control.rows[row], column);
-            if (RowText(child, index, static_cast<int>(column)) != text) {
-                SetRowText(child, index, static_cast<int>(column), text);
-            }
-        }
-        SetRowState(child, index, LVIS_SELECTED, control.rows[row].selected);
+    for (std::size_t row = 0; row < control.rows.size(); ++row) ShowRow(child, control, row);
+}
+
+void NativeDialog::RowChanged(const ControlState& control, int row, RowChange change) {
+    HWND child = ControlWindow(control);
+    if (child == nullptr || control.kind != ControlKind::ListView) return;
+    const Writing writing(m_writing);
+    const auto shown = static_cast<std::size_t>(Send(child, LVM_GETITEMCOUNT));
+    const auto index = static_cast<std::size_t>(row);
+    if (change == RowChange::Inserted && shown + 1 == control.rows.size()) {
+        InsertRow(child, control, index);
+        ShowRow(child, control, index);
+    } else if (change == RowChange::TextChanged && shown == control.rows.size()) {
+        ShowRow(child, control, index);
+    } else {
+        SetRows(child, control);
     }
 }
 

@@ -38,6 +38,7 @@ public:
     void RethrowFailure();
 
     void ControlChanged(const ControlState& control, ControlAspect aspect) override;
+    void RowChanged(const ControlState& control, int row, RowChange change) override;
     void CaptionChanged() override;
     void IconChanged() override;
     void FocusChanged() override;
