@@ -46,6 +46,9 @@ struct ControlState {
     WString accessibleValue;
     bool visible = true;
     bool enabled = true;
+    // Tab stops here: where the template says so and on the frames the dialog paints on, but in
+    // a group of radio buttons only at the checked one (the first when none is).
+    bool tabStop = false;
     int check = kUnchecked;  // check boxes and radio buttons
     int textLimit = 0;       // edits: the most characters the user can enter; 0 = no limit
     // Combo boxes: the items and the selected one (-1 none). The text is the edit field's, or
@@ -91,6 +94,7 @@ enum class ControlAspect {
     ShownRow,  // a list view row to scroll into view
     Range,     // slider range or position
     TextLimit,
+    TabStop,
     ExtendedStyle,
     AccessibleValue,
 };

@@ -239,7 +239,19 @@ bool TakesLabel(const ControlState& control) {
 }
 
 // Takes part in the Tab order: every control the user works with, the frames included.
-bool TakesFocus(const ControlState& control) { return !control.IsStatic() || IsFrame(control); }
+bool TakesFocus(const ControlState& control) { return !control.IsStatic() || control.tabStop; }
+
+// Tab reaches the controls the kit makes tab stops; the others the user works with take the
+// focus by a click.
+void ShowTabStop(QWidget& widget, const ControlState& control) {
+    if (!TakesFocus(control)) {
+        widget.setFocusPolicy(Qt::NoFocus);
+    } else if (!control.tabStop) {
+        widget.setFocusPolicy(Qt::ClickFocus);
+    } else if (widget.focusPolicy() == Qt::ClickFocus) {
+        widget.setFocusPolicy(Qt::StrongFocus);
+    }
+}
 
 // Room the window system's frame and title take around a dialog on the screen.
 constexpr QSize kWindowFrameAllowance{16, 48};
@@ -443,14 +455,8 @@ void DialogWidget::ShowAll(const ControlState& control) {
          {ControlAspect::Geometry, ControlAspect::Text, ControlAspect::Items,
           ControlAspect::Columns, ControlAspect::Rows, ControlAspect::ShownRow,
           ControlAspect::Range, ControlAspect::Check, ControlAspect::TextLimit,
-          ControlAspect::Enabled, ControlAspect::Visible}) {
+          ControlAspect::TabStop, ControlAspect::Enabled, ControlAspect::Visible}) {
         ControlChanged(control, aspect);
-    }
-    QWidget* widget = m_byState.at(&control);
-    if (!TakesFocus(control)) {
-        widget->setFocusPolicy(Qt::NoFocus);
-    } else if (!control.Has(kTabStop) && !IsFrame(control)) {
-        widget->setFocusPolicy(Qt::ClickFocus);
     }
 }
 
@@ -510,35 +516,21 @@ void DialogWidget::SetUpTabOrder() {
     }
 }
 
-// The radio buttons between two controls that start a group form one group, as the kit checks
-// them; an exclusive button group keeps one of them checked on screen, as the kit does.
+// Each group of radio buttons, as the kit groups them, in an exclusive button group that keeps
+// one of them checked on screen, as the kit does.
 void DialogWidget::SetUpRadioGroups() {
-    const auto& controls = m_window.Controls();
-    std::vector<QRadioButton*>* group = nullptr;
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i]->Has(kGroup) || group == nullptr) group = &m_radioGroups.emplace_back();
-        if (auto* radio = qobject_cast<QRadioButton*>(m_widgets[i])) group->push_back(radio);
-    }
-    std::erase_if(m_radioGroups, [](const auto& radios) { return radios.empty(); });
-    for (std::size_t index = 0; index < m_radioGroups.size(); ++index) {
+    for (const auto& control : m_window.Controls()) {
+        if (control->kind != ControlKind::RadioButton) continue;
+        const std::vector<ControlState*> members = m_window.RadioGroup(*control);
+        if (members.front() != control.get()) continue;
         auto* buttons = new QButtonGroup(this);
         buttons->setExclusive(true);
-        for (QRadioButton* radio : m_radioGroups[index]) {
+        for (const ControlState* member : members) {
+            auto* radio = qobject_cast<QRadioButton*>(m_byState.at(member));
             buttons->addButton(radio);
             radio->installEventFilter(this);
-            m_radioGroupOf[radio] = index;
+            m_radios[radio] = member;
         }
-        SetRadioTabStop(index);
-    }
-}
-
-void DialogWidget::SetRadioTabStop(std::size_t group) {
-    const std::vector<QRadioButton*>& radios = m_radioGroups[group];
-    const auto checked = std::find_if(radios.begin(), radios.end(),
-                                      [](const QRadioButton* radio) { return radio->isChecked(); });
-    const QRadioButton* stop = checked != radios.end() ? *checked : radios.front();
-    for (QRadioButton* radio : radios) {
-        radio->setFocusPolicy(radio == stop ? Qt::StrongFocus : Qt::ClickFocus);
     }
 }
 
@@ -546,20 +538,13 @@ bool DialogWidget::MoveInRadioGroup(QRadioButton* from, int key) {
     const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
                      : key == Qt::Key_Up || key == Qt::Key_Left  ? -1
                                                                  : 0;
-    const auto group = m_radioGroupOf.find(from);
-    if (step == 0 || group == m_radioGroupOf.end()) return false;
-    const std::vector<QRadioButton*>& radios = m_radioGroups[group->second];
-    const auto size = static_cast<std::ptrdiff_t>(radios.size());
-    const std::ptrdiff_t at = std::find(radios.begin(), radios.end(), from) - radios.begin();
-    for (std::ptrdiff_t k = 1; k < size; ++k) {
-        QRadioButton* next =
-            radios[static_cast<std::size_t>(((at + step * k) % size + size) % size)];
-        if (next->isEnabled() && next->isVisible()) {
-            next->setFocus(Qt::TabFocusReason);
-            if (!next->isChecked()) next->click();
-            return true;
-        }
-    }
+    const auto radio = m_radios.find(from);
+    if (step == 0 || radio == m_radios.end()) return false;
+    const ControlState& next = m_window.RadioNeighbour(*radio->second, step);
+    if (&next == radio->second) return true;
+    auto* button = qobject_cast<QRadioButton*>(m_byState.at(&next));
+    button->setFocus(Qt::TabFocusReason);
+    if (!button->isChecked()) button->click();
     return true;
 }
 
@@ -695,10 +680,10 @@ void DialogWidget::ControlChanged(const ControlState& control, ControlAspect asp
                 button->setCheckable(control.kind == ControlKind::CheckBox ||
                                      control.kind == ControlKind::RadioButton);
                 button->setChecked(control.check == kChecked);
-                if (const auto group = m_radioGroupOf.find(button); group != m_radioGroupOf.end()) {
-                    SetRadioTabStop(group->second);
-                }
             }
+            break;
+        case ControlAspect::TabStop:
+            ShowTabStop(*widget, control);
             break;
         case ControlAspect::TextLimit:
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
@@ -825,7 +810,7 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && m_radioGroupOf.contains(watched)) {
+    if (event->type() == QEvent::KeyPress && m_radios.contains(watched)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
             MoveInRadioGroup(static_cast<QRadioButton*>(watched), key->key())) {

@@ -68,8 +68,6 @@ private:
     const ControlState* EnclosingGroup(std::size_t index) const;
     const ControlState* LabelBeside(std::size_t index) const;
     const ControlState* LabelBefore(std::size_t index) const;
-    // Tab reaches a group of radio buttons at its checked one (its first when none is).
-    void SetRadioTabStop(std::size_t group);
     // The arrow keys move through a group, checking the button they reach.
     bool MoveInRadioGroup(QRadioButton* from, int key);
     void ShowAll(const ControlState& control);
@@ -85,8 +83,7 @@ private:
     std::vector<QWidget*> m_widgets;  // by template index
     std::map<const ControlState*, QWidget*> m_byState;
     std::map<const QObject*, int> m_listViewports;
-    std::vector<std::vector<QRadioButton*>> m_radioGroups;
-    std::map<const QObject*, std::size_t> m_radioGroupOf;
+    std::map<const QObject*, const ControlState*> m_radios;
     ScrollCode m_scrollCode = ScrollCode::ThumbTrack;
 };
 

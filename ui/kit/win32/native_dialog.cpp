@@ -486,7 +486,7 @@ void NativeDialog::ShowAll(const ControlState& control) {
          {ControlAspect::Text, ControlAspect::Items, ControlAspect::Columns,
           ControlAspect::ExtendedStyle, ControlAspect::Rows, ControlAspect::ShownRow,
           ControlAspect::Range, ControlAspect::Check, ControlAspect::TextLimit,
-          ControlAspect::Enabled, ControlAspect::Visible}) {
+          ControlAspect::TabStop, ControlAspect::Enabled, ControlAspect::Visible}) {
         Write(control, aspect);
     }
 }
@@ -545,7 +545,9 @@ void NativeDialog::Write(const ControlState& control, ControlAspect aspect) {
                     Send(child, BM_SETCHECK, check);
                 }
             }
-            if (control.kind == ControlKind::RadioButton) SetRadioTabStops(control);
+            break;
+        case ControlAspect::TabStop:
+            SetTabStop(child, control.tabStop);
             break;
         case ControlAspect::Range:
             if (control.kind == ControlKind::Slider) {
@@ -686,27 +688,6 @@ void NativeDialog::SetEnabled(HWND child, const ControlState& control) {
     // no control does.
     const bool visible = (::GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) != 0;
     if (visible != control.visible) ::ShowWindow(child, control.visible ? SW_SHOWNA : SW_HIDE);
-}
-
-void NativeDialog::SetRadioTabStops(const ControlState& radio) {
-    const auto at = std::find_if(m_controls.begin(), m_controls.end(),
-                                 [&](const auto& entry) { return entry.first == &radio; });
-    if (at == m_controls.end()) return;
-    auto first = at;
-    while (first != m_controls.begin() && !first->first->Has(kGroup)) --first;
-    auto end = std::next(at);
-    while (end != m_controls.end() && !end->first->Has(kGroup)) ++end;
-    HWND stop = nullptr;
-    for (auto entry = first; entry != end; ++entry) {
-        if (entry->first->kind != ControlKind::RadioButton) continue;
-        if (stop == nullptr || entry->first->check == kChecked) stop = entry->second;
-        if (entry->first->check == kChecked) break;
-    }
-    for (auto entry = first; entry != end; ++entry) {
-        if (entry->first->kind == ControlKind::RadioButton && entry->second != nullptr) {
-            SetTabStop(entry->second, entry->second == stop);
-        }
-    }
 }
 
 void NativeDialog::CaptionChanged() {

@@ -78,7 +78,6 @@ private:
     void SetEnabled(HWND child, const ControlState& control);
     // Tab reaches a group of radio buttons at its checked one, its first when none is; the
     // arrow keys move within the group.
-    void SetRadioTabStops(const ControlState& radio);
     // The focus rests on the list view's marked row, where the arrow keys then start.
     void MarkRows();
     // After the layout: a dialog larger than its monitor's work area scrolls inside a window
