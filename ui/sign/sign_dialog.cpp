@@ -40,7 +40,7 @@ CVellumoSignDlg::CVellumoSignDlg(SignatureSettings* settings, AppNameSetter setA
     : kit::Dialog(*text::FindDialogTemplate(resources::kIddSignature)),
       m_pSettings(settings),
       m_setAppName(std::move(setAppName)),
-      m_hIcon(kit::LoadIcon(resources::kIdiWindow)) {
+      m_windowIcon(kit::LoadIcon(resources::kIdiWindow)) {
     kit::MessageMap& messages = Messages();
     messages.OnPaint([this](kit::PaintContext& paint) { OnPaint(paint); });
     messages.OnLButtonDown([this](kit::Point point) { OnLButtonDown(point); });
@@ -91,7 +91,7 @@ void CVellumoSignDlg::DoDataExchange(kit::DataExchange& exchange) {
 
 bool CVellumoSignDlg::OnInitDialog() {
     kit::Dialog::OnInitDialog();
-    if (m_hIcon) SetIcon(*m_hIcon);
+    if (m_windowIcon) SetIcon(*m_windowIcon);
     text::FillReasonList(m_cboReason);
     SetReasonText(LoadText(text::kIdsDefaultReason));
 

@@ -103,8 +103,8 @@ private:
     int m_nBoxHeight = 100;
     int m_nImageSize = 50;
     double m_dScale = 0;
-    std::optional<kit::Bitmap> m_pBitmap;
-    std::optional<std::string> m_pImageFile;
+    std::optional<kit::Bitmap> m_image;           // the signature image, decoded once per file
+    std::optional<std::string> m_imageFileBytes;  // the image file as read, once per file name
     std::uint32_t m_nImageProblem = 0;  // why the image cannot be drawn: a string id; 0 none
     COpenSsl m_openSsl;
     std::vector<WString> m_arrIDPaths;
@@ -120,7 +120,7 @@ private:
     kit::ComboBox m_cboReason;
     kit::Edit m_edtLocation;
     kit::Edit m_edtContact;
-    std::optional<kit::Bitmap> m_hIcon;
+    std::optional<kit::Bitmap> m_windowIcon;  // the picture in the dialog's title bar
 };
 
 }  // namespace zyld::sign

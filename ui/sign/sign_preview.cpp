@@ -67,10 +67,10 @@ void CVellumoSignDlg::OnPreviewKey(int controlId, int dx, int dy) {
     if (controlId != ctl::kPreview || !m_bVisible) return;
     const kit::Rect client = m_stcPreview.GetClientRect();
     const kit::Size preview{client.Width(), client.Height()};
-    const kit::Size drawn =
-        LoadSignatureImage() ? DrawnImageSize(m_dScale, {m_pBitmap->Width(), m_pBitmap->Height()},
-                                              m_nPageWidth, m_nPageHeight, m_nImageSize)
-                             : kit::Size{};
+    const kit::Size drawn = LoadSignatureImage()
+                                ? DrawnImageSize(m_dScale, {m_image->Width(), m_image->Height()},
+                                                 m_nPageWidth, m_nPageHeight, m_nImageSize)
+                                : kit::Size{};
     m_ptImage = StepOnPage(m_ptImage, dx, dy, drawn, preview);
     RedrawNow(m_rcPreview, false);
 }
@@ -156,13 +156,13 @@ void CVellumoSignDlg::DrawPagePreview(kit::Canvas& canvas) {
     }
     kit::MemoryCanvas offscreen(*page);
     offscreen.Rectangle(Whole(size));
-    const kit::Size bitmap{m_pBitmap->Width(), m_pBitmap->Height()};
+    const kit::Size bitmap{m_image->Width(), m_image->Height()};
     const kit::Size drawn =
         DrawnImageSize(m_dScale, bitmap, m_nPageWidth, m_nPageHeight, m_nImageSize);
     m_ptImage = KeepInside(m_ptImage, drawn, size);
     offscreen.StretchBitmap(
-        {m_ptImage.x, m_ptImage.y, m_ptImage.x + drawn.width, m_ptImage.y + drawn.height},
-        *m_pBitmap, Whole(bitmap));
+        {m_ptImage.x, m_ptImage.y, m_ptImage.x + drawn.width, m_ptImage.y + drawn.height}, *m_image,
+        Whole(bitmap));
     canvas.DrawBitmap({0, 0}, *page);
 }
 
@@ -170,32 +170,32 @@ void CVellumoSignDlg::DrawPagePreview(kit::Canvas& canvas) {
 // or it holds no bitmap the preview can draw, with m_nImageProblem saying why.
 bool CVellumoSignDlg::LoadSignatureImage() {
     m_nImageProblem = 0;
-    if (!m_pImageFile) {
+    if (!m_imageFileBytes) {
         UpdateData(true);
         const WString name = m_edtImageFile.GetWindowText();
         if (name.empty()) return false;
-        m_pImageFile = platform::ReadWholeFile(name, kMaxBitmapFileBytes);
-        if (!m_pImageFile) {
+        m_imageFileBytes = platform::ReadWholeFile(name, kMaxBitmapFileBytes);
+        if (!m_imageFileBytes) {
             const std::optional<std::uint64_t> size = platform::RegularFileSize(name);
             m_nImageProblem = size && *size > kMaxBitmapFileBytes ? text::kIdsImageTooLarge
                                                                   : text::kIdsImageMissing;
             return false;
         }
     }
-    if (m_pBitmap) return true;
-    const auto info = ReadBitmapFileInfo(*m_pImageFile);
+    if (m_image) return true;
+    const auto info = ReadBitmapFileInfo(*m_imageFileBytes);
     auto bitmap = info ? kit::Bitmap::Create(info->size.width, info->size.height) : std::nullopt;
-    if (!bitmap || !DecodeBitmapFile(*m_pImageFile, *info, *bitmap)) {
+    if (!bitmap || !DecodeBitmapFile(*m_imageFileBytes, *info, *bitmap)) {
         m_nImageProblem = text::kIdsImageNotBitmap;
         return false;
     }
-    m_pBitmap = std::move(bitmap);
+    m_image = std::move(bitmap);
     return true;
 }
 
 void CVellumoSignDlg::ReleaseSignatureImage() {
-    m_pBitmap.reset();
-    m_pImageFile.reset();
+    m_image.reset();
+    m_imageFileBytes.reset();
 }
 
 }  // namespace zyld::sign
