@@ -144,7 +144,7 @@ TEST(ProfileName, WithoutShortNamesTheUtf8ModeCarriesTheIdsPath) {
 }
 
 // On a volume without short names no tool can be handed the temporary folder in such a
-// profile: the work is refused before any run, and the reason is the folder.
+// profile: work that needs it is refused before any run, and the reason is the folder.
 TEST(ProfileName, WithoutShortNamesATemporaryFolderTheCodePageLacksIsRefusedBeforeAnyRun) {
     Sandbox sandbox;
     sandbox.InstallFakeTool();
@@ -161,11 +161,19 @@ TEST(ProfileName, WithoutShortNamesATemporaryFolderTheCodePageLacksIsRefusedBefo
     EXPECT_EQ(openSsl.CreateSelfSignedID(id, u"Kennwort 7", u"Jane", u"", u"", u"", u"", false, 0),
               kPathOutOfReach);
     EXPECT_FALSE(fs::exists(sandbox.root() / "A.pfx"));
+    for (const test::ToolRun& run : test::ReadToolLog(sandbox.root() / "log")) {
+        EXPECT_EQ(run.subcommand, "version");
+    }
+    // A password check writes nothing into the run folder, so it still runs for an ID that
+    // lies elsewhere; none of its arguments names the folder.
     const AsciiFolder ascii;
     test::WriteFile(ascii.path() / "A.pfx", "an ID elsewhere");
     EXPECT_EQ(openSsl.CheckPassword(W((ascii.path() / "A.pfx").string()), u"Kennwort 7"), 0);
+    const std::string runFolder = test::Utf8(openSsl.GetRunFolder());
     for (const test::ToolRun& run : test::ReadToolLog(sandbox.root() / "log")) {
-        EXPECT_EQ(run.subcommand, "version");
+        for (const std::string& argument : run.args) {
+            EXPECT_EQ(argument.find(runFolder), std::string::npos) << argument;
+        }
     }
 }
 
