@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one preset (release, asan, windows or windows32) of zyldsign. The Windows
-# presets first build their openssl.exe from Debian's source package (once per build tree).
+# Configures and builds one preset (release, module, asan, windows or windows32) of zyldsign. The
+# Windows presets first build their openssl.exe from Debian's source package (once per build tree).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
