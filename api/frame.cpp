@@ -6,11 +6,21 @@
 
 namespace zyld::api {
 
-WString OwnedText(const ZYLD_WCHAR* text) {
-    if (text == nullptr) return WString();
+namespace {
+
+WStringView HostText(const ZYLD_WCHAR* text) {
+    if (text == nullptr) return {};
     const ZYLD_WCHAR* end = text;
     while (*end != 0) ++end;
-    return WString(text, end);
+    return WStringView(reinterpret_cast<const WChar*>(text), static_cast<std::size_t>(end - text));
+}
+
+}  // namespace
+
+WString OwnedText(const ZYLD_WCHAR* text) { return WString(HostText(text)); }
+
+platform::SecretText OwnedSecret(const ZYLD_WCHAR* text) {
+    return platform::SecretText(HostText(text));
 }
 
 WString OwnedPath(const ZYLD_WCHAR* path) { return platform::AbsolutePath(OwnedText(path)); }

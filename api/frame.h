@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 #include "zyldsign/exports.h"
 
@@ -15,6 +16,9 @@ inline bool IsMissing(const ZYLD_WCHAR* text) { return text == nullptr || *text 
 
 // An owned copy of an optional text argument; null gives the empty string.
 WString OwnedText(const ZYLD_WCHAR* text);
+
+// An owned copy of a password argument, wiped when it goes; null gives the empty text.
+platform::SecretText OwnedSecret(const ZYLD_WCHAR* text);
 
 // An owned copy of a path argument, taken from the caller's current folder when relative: the
 // tool runs in a folder of its own.

@@ -22,7 +22,7 @@ std::int32_t RunSignDialog(std::int32_t mode, std::int32_t pageWidth, std::int32
     const std::int32_t result =
         dialog.RunSignDialog(mode, pageWidth, pageHeight, OwnedText(title).c_str());
     if (result == ZYLDSIGN_OK && mode == 1 && out != nullptr && outLength != 0) {
-        CopyToHost(dialog.Password(), out, outLength);
+        CopyToHost(dialog.Password().view(), out, outLength);
     }
     return result;
 }

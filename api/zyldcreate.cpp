@@ -4,6 +4,7 @@
 
 using zyld::api::IsMissing;
 using zyld::api::OwnedPath;
+using zyld::api::OwnedSecret;
 using zyld::api::OwnedText;
 
 extern "C" int32_t ZYLD_CALL ZYLDCREATE(const ZYLD_WCHAR* path, const ZYLD_WCHAR* password,
@@ -14,7 +15,7 @@ extern "C" int32_t ZYLD_CALL ZYLDCREATE(const ZYLD_WCHAR* path, const ZYLD_WCHAR
     return zyld::api::RunInFrame(ZYLDCREATE_ERROR, [&]() -> int32_t {
         if (IsMissing(path) || IsMissing(password)) return ZYLDCREATE_FAILED;
         zyld::COpenSsl openSsl;
-        const int code = openSsl.CreateSelfSignedID(OwnedPath(path), OwnedText(password),
+        const int code = openSsl.CreateSelfSignedID(OwnedPath(path), OwnedSecret(password),
                                                     OwnedText(commonName), OwnedText(country),
                                                     OwnedText(organization), OwnedText(orgUnit),
                                                     OwnedText(email), keyStrength == 1, usage & 7U);

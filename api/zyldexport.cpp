@@ -4,7 +4,7 @@
 
 using zyld::api::IsMissing;
 using zyld::api::OwnedPath;
-using zyld::api::OwnedText;
+using zyld::api::OwnedSecret;
 
 extern "C" int32_t ZYLD_CALL ZYLDEXPORT(const ZYLD_WCHAR* certPath, const ZYLD_WCHAR* idPath,
                                         const ZYLD_WCHAR* password) {
@@ -14,7 +14,7 @@ extern "C" int32_t ZYLD_CALL ZYLDEXPORT(const ZYLD_WCHAR* certPath, const ZYLD_W
         if (IsMissing(password)) return ZYLDEXPORT_NO_PASSWORD;
         zyld::COpenSsl openSsl;
         return openSsl.ExtractCertificate(OwnedPath(certPath), OwnedPath(idPath),
-                                          OwnedText(password)) != 0
+                                          OwnedSecret(password)) != 0
                    ? ZYLDEXPORT_WRITTEN
                    : ZYLDEXPORT_NOT_WRITTEN;
     });

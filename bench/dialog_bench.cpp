@@ -73,9 +73,10 @@ int main(int argc, char** argv) {
     const fs::path cert = scratch / "id.cer";
     {
         zyld::COpenSsl openSsl;
-        if (openSsl.CreateSelfSignedID(W(id.string()), u"bench password", u"Bench Holder", u"US",
-                                       u"", u"", u"", false, 0) != 0 ||
-            openSsl.ExtractCertificate(W(cert.string()), W(id.string()), u"bench password") != 1) {
+        if (openSsl.CreateSelfSignedID(W(id.string()), zyld::test::Secret(u"bench password"),
+                                       u"Bench Holder", u"US", u"", u"", u"", false, 0) != 0 ||
+            openSsl.ExtractCertificate(W(cert.string()), W(id.string()),
+                                       zyld::test::Secret(u"bench password")) != 1) {
             std::fprintf(stderr, "dialog_bench: could not make the digital ID\n");
             return 1;
         }

@@ -37,12 +37,15 @@ void Tool(const fs::path& workFolder, std::vector<std::string> args, int passwor
           std::optional<std::string> text = std::nullopt) {
     std::vector<WString> argv{W(zyld::test::RealToolPath())};
     for (const auto& arg : args) argv.push_back(W(arg));
-    zyld::platform::ChildRequest request{argv, W(workFolder.string()), 30000, std::move(text)};
+    zyld::platform::ChildRequest request{argv, W(workFolder.string()), 30000, std::nullopt,
+                                         zyld::platform::SystemChildEnvironment()};
+    if (text) request.input = zyld::platform::SecretBytes(*text);
     if (passwordLines > 0) {
-        request.input = std::string();
-        for (int i = 0; i < passwordLines; ++i) *request.input += std::string(kPassword) + "\n";
+        request.input.emplace();
+        for (int i = 0; i < passwordLines; ++i)
+            request.input->append(std::string(kPassword) + "\n");
     }
-    if (zyld::platform::RunChild(request) != zyld::platform::ChildOutcome::Succeeded) std::abort();
+    if (!zyld::platform::IsSuccess(zyld::platform::RunChild(request))) std::abort();
 }
 
 struct Comparison {

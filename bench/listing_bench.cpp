@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "bench/timing.h"
+#include "platform/environment.h"
 #include "platform/process.h"
+#include "platform/text.h"
 #include "store/id_store.h"
 #include "tests/support/sandbox.h"
 #include "tool/open_ssl.h"
@@ -55,19 +57,31 @@ void BareRun(const fs::path& cert, const fs::path& out, const fs::path& folder) 
         u"-noout",
         u"-inform",
         u"DER"};
-    if (zyld::platform::RunChild({argv, W(folder.string()), 30000, std::nullopt}) !=
-        zyld::platform::ChildOutcome::Succeeded) {
-        std::abort();
+    const zyld::platform::ChildRequest request{argv, W(folder.string()), 30000, std::nullopt,
+                                               zyld::platform::SystemChildEnvironment()};
+    if (!zyld::platform::IsSuccess(zyld::platform::RunChild(request))) std::abort();
+}
+
+// The system's base and this process's variables that point the host program at the sandbox
+// and its tool.
+zyld::platform::ChildEnvironment HostEnvironment() {
+    zyld::platform::ChildEnvironment environment = zyld::platform::SystemChildEnvironment();
+    for (const char* name : {"PATH", "HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR",
+                             "ZYLDSIGN_REGISTRY", "TEMP", "TMP"}) {
+        const auto value = zyld::platform::GetEnvironmentVariable(name);
+        if (!value) continue;
+        std::erase_if(environment, [&](const auto& entry) { return entry.name == name; });
+        environment.push_back({name, zyld::platform::FromUtf8(*value)});
     }
+    return environment;
 }
 
 // "zyldsign list" as a user runs it.
 void HostList(const fs::path& folder) {
     const std::vector<WString> argv{W(ZYLD_BENCH_HOST), u"list", u"--format", u"json"};
-    if (zyld::platform::RunChild({argv, W(folder.string()), 60000, std::nullopt}) !=
-        zyld::platform::ChildOutcome::Succeeded) {
-        std::abort();
-    }
+    const zyld::platform::ChildRequest request{argv, W(folder.string()), 60000, std::nullopt,
+                                               HostEnvironment()};
+    if (!zyld::platform::IsSuccess(zyld::platform::RunChild(request))) std::abort();
 }
 
 void InProcessList(const WString& store, int count) {
@@ -93,9 +107,10 @@ int main(int argc, char** argv) {
     const fs::path cert = scratch / "id.cer";
     {
         zyld::COpenSsl openSsl;
-        if (openSsl.CreateSelfSignedID(W(id.string()), u"bench password", u"Bench Holder", u"US",
-                                       u"", u"", u"", false, 0) != 0 ||
-            openSsl.ExtractCertificate(W(cert.string()), W(id.string()), u"bench password") != 1) {
+        if (openSsl.CreateSelfSignedID(W(id.string()), zyld::test::Secret(u"bench password"),
+                                       u"Bench Holder", u"US", u"", u"", u"", false, 0) != 0 ||
+            openSsl.ExtractCertificate(W(cert.string()), W(id.string()),
+                                       zyld::test::Secret(u"bench password")) != 1) {
             std::fprintf(stderr, "listing_bench: could not make the digital ID\n");
             return 1;
         }

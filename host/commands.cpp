@@ -6,8 +6,6 @@
 #include <optional>
 
 #include "host/command_table.h"
-#include "host/host_text.h"
-#include "host/module.h"
 #include "host/named_id.h"
 #include "host/output_file.h"
 #include "host/password_input.h"
@@ -17,10 +15,12 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/running_program.h"
+#include "platform/secret.h"
 #include "platform/text.h"
 #include "platform/user_account.h"
 #include "store/id_store.h"
 #include "tool/file_limits.h"
+#include "zyldsign/exports.h"
 
 namespace zyld::host {
 namespace {
@@ -44,9 +44,8 @@ const std::vector<Option> kSubjectOptions{
 
 std::u16string Wide(const std::string& text) { return platform::FromUtf8(text); }
 
-int ModuleFailure(int32_t code) {
-    std::cerr << "zyldsign: the module reported an unexpected error (" << code << ").\n";
-    return kExitInternal;
+platform::SecretText Wide(const platform::SecretBytes& password) {
+    return platform::FromUtf8Secret(password.view());
 }
 
 int Unwritable(const std::string& problem) {
@@ -252,6 +251,9 @@ int RunCreate(const Command& command, const ParsedOptions& parsed) {
     }
     if (code == kCreated) return StandardOutputFailed();
     if (code == kDestinationExists) return Exists(file);
+    if (SayToolRunFailed(openSsl, "the digital ID could not be created at " + Shown(target))) {
+        return kExitInternal;
+    }
     std::cerr << "zyldsign: the digital ID could not be created at " << Shown(target) << ": "
               << CreationFailure(code) << ".\n";
     return kExitRefused;
@@ -297,6 +299,10 @@ int RunNew(const Command& command, const ParsedOptions& parsed) {
         case NewIdOutcome::Status::NotCreated:
             break;
     }
+    if (SayToolRunFailed(openSsl,
+                         "the digital ID could not be created; the store is left as it was")) {
+        return kExitInternal;
+    }
     std::cerr << "zyldsign: the digital ID could not be created: "
               << CreationFailure(outcome.failureCode) << "; the store is left as it was.\n";
     return kExitRefused;
@@ -311,18 +317,17 @@ int RunValidate(const Command& command, const ParsedOptions& parsed) {
     if (SayToolUnusable({*idPath})) return kExitInternal;
     const auto password = passwords->Existing(1);
     if (!password) return kExitUsage;
-    Module module;
-    const int32_t code = module.validate(ToHost(*idPath).c_str(), ToHost(Wide(*password)).c_str());
-    if (code == ZYLDVALIDATE_OPENS) {
+    COpenSsl openSsl;
+    if (openSsl.CheckPassword(*idPath, Wide(*password)) != 0) {
         std::cout << "the password opens " << Shown(*idPath) << "\n";
         return kExitOk;
     }
-    if (code == ZYLDVALIDATE_REFUSED) {
-        std::cerr << "zyldsign: the password does not open " << Shown(*idPath)
-                  << " (or it is no readable digital ID).\n";
-        return kExitRefused;
+    if (SayToolRunFailed(openSsl, "the password of " + Shown(*idPath) + " could not be checked")) {
+        return kExitInternal;
     }
-    return ModuleFailure(code);
+    std::cerr << "zyldsign: the password does not open " << Shown(*idPath)
+              << " (or it is no readable digital ID).\n";
+    return kExitRefused;
 }
 
 int RunExport(const Command& command, const ParsedOptions& parsed) {
@@ -343,15 +348,15 @@ int RunExport(const Command& command, const ParsedOptions& parsed) {
     if (SayToolUnusable({*idPath})) return kExitInternal;
     const auto password = passwords->Existing(1);
     if (!password) return kExitUsage;
-    Module module;
+    COpenSsl openSsl;
+    const platform::SecretText secret = Wide(*password);
     const bool pem = parsed.Has("--pem");
-    int32_t code = ZYLDEXPORT_ERROR;
+    bool extracted = false;
     const bool written = WriteOutput(
         certFile, target, kMaxCertificateBytes,
         [&](const WString& path) {
-            code = module.exportCertificate(ToHost(path).c_str(), ToHost(*idPath).c_str(),
-                                            ToHost(Wide(*password)).c_str());
-            return code == ZYLDEXPORT_WRITTEN;
+            extracted = openSsl.ExtractCertificate(path, *idPath, secret) != 0;
+            return extracted;
         },
         pem ? OutputConversion(PemCertificateOf) : OutputConversion());
     if (written) {
@@ -360,17 +365,15 @@ int RunExport(const Command& command, const ParsedOptions& parsed) {
         }
         return kExitOk;
     }
-    if (code == ZYLDEXPORT_WRITTEN) {
+    if (extracted) {
         if (IsStandardOutput(certFile)) return StandardOutputFailed();
         std::cerr << "zyldsign: " << Shown(target) << " could not be written.\n";
         return kExitRefused;
     }
-    if (code == ZYLDEXPORT_NOT_WRITTEN) {
-        std::cerr << "zyldsign: no certificate was written: the password is wrong, or "
-                  << Shown(*idPath) << " is no readable digital ID.\n";
-        return kExitRefused;
-    }
-    return ModuleFailure(code);
+    if (SayToolRunFailed(openSsl, "no certificate was written")) return kExitInternal;
+    std::cerr << "zyldsign: no certificate was written: the password is wrong, or "
+              << Shown(*idPath) << " is no readable digital ID.\n";
+    return kExitRefused;
 }
 
 const char* kSubjectNote =

@@ -8,10 +8,12 @@ namespace zyld::host {
 // Exit codes of the host program.
 enum ExitCode : int {
     kExitOk = 0,
-    kExitRefused = 1,   // the work was not done (wrong password, creation failed, output lost...)
-    kExitUsage = 2,     // the command line or the input is wrong
-    kExitInternal = 3,  // the module could not be loaded or reported an unexpected error
-    kExitMissing = 4,   // the digital ID named does not exist
+    kExitRefused = 1,  // the work was not done (wrong password, creation failed, output lost...)
+    kExitUsage = 2,    // the command line or the input is wrong
+    // The module could not be loaded, the tool failed (crashed, killed, out of time), or an
+    // unexpected error.
+    kExitInternal = 3,
+    kExitMissing = 4,  // the digital ID named does not exist
 };
 
 using Arguments = std::vector<std::string>;

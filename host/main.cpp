@@ -38,8 +38,8 @@ std::string ProgramHelp() {
            "the environment. An output file given as - is standard output. An ID is a path, or\n"
            "a name of the user's store as 'zyldsign list' shows it.\n"
            "Exit codes: 0 done, 1 refused (wrong password, creation failed, a file in the way,\n"
-           "output that could not be written), 2 usage error, 3 module not loadable or\n"
-           "unexpected error, 4 no such digital ID.\n";
+           "output that could not be written), 2 usage error, 3 module not loadable, a tool\n"
+           "that crashed or ran out of time, or unexpected error, 4 no such digital ID.\n";
 }
 
 int UnknownCommand(const std::string& name) {

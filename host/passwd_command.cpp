@@ -30,11 +30,16 @@ int ChangePassword(const Command& command, const ParsedOptions& parsed) {
     const auto oldPassword = passwords->Existing(2, "Old password: ");
     if (!oldPassword) return kExitUsage;
     COpenSsl openSsl;
-    const WString old = platform::FromUtf8(*oldPassword);
-    if (openSsl.CheckPassword(*idPath, old) != 1) return OldRefused(*idPath);
+    const platform::SecretText old = platform::FromUtf8Secret(oldPassword->view());
+    if (openSsl.CheckPassword(*idPath, old) != 1) {
+        if (SayToolRunFailed(openSsl, "the old password could not be checked")) {
+            return kExitInternal;
+        }
+        return OldRefused(*idPath);
+    }
     const auto newPassword = passwords->Chosen("New password: ", "New password again: ");
     if (!newPassword) return kExitUsage;
-    switch (openSsl.ChangePassword(*idPath, old, platform::FromUtf8(*newPassword))) {
+    switch (openSsl.ChangePassword(*idPath, old, platform::FromUtf8Secret(newPassword->view()))) {
         case PasswordChange::Changed:
             std::cout << "changed the password of " << Shown(*idPath) << "\n";
             return kExitOk;
@@ -46,6 +51,10 @@ int ChangePassword(const Command& command, const ParsedOptions& parsed) {
             return kExitRefused;
         case PasswordChange::NotWritten:
             break;
+    }
+    if (SayToolRunFailed(openSsl, "the password could not be changed; " + Shown(*idPath) +
+                                      " is left as it was")) {
+        return kExitInternal;
     }
     std::cerr << "zyldsign: the password could not be changed: a run of the tool failed, or the "
                  "new file could not be put in place; "

@@ -65,13 +65,14 @@ std::optional<Source> SourceOf(const ParsedOptions& parsed, const std::string& p
     return Source{};
 }
 
-bool IsUtf8(const std::string& text) { return platform::ToUtf8(platform::FromUtf8(text)) == text; }
-
 // Why the tool could not take the password whole, or nothing when it can.
-std::optional<std::string> PasswordProblem(const std::string& password, int toolLines) {
-    if (password.find('\0') != std::string::npos) return "the password holds a NUL character";
-    if (!IsUtf8(password)) return "the password is no UTF-8 text";
-    if (!ToolTakesPasswordWhole(platform::FromUtf8(password), toolLines)) {
+std::optional<std::string> PasswordProblem(const platform::SecretBytes& password, int toolLines) {
+    if (password.view().find('\0') != std::string_view::npos) {
+        return "the password holds a NUL character";
+    }
+    const platform::SecretText text = platform::FromUtf8Secret(password.view());
+    if (platform::ToUtf8Secret(text.view()) != password) return "the password is no UTF-8 text";
+    if (!ToolTakesPasswordWhole(text, toolLines)) {
         return "the tool cannot take this password whole: it holds a line break, a character "
                "the system's code page lacks, or more than " +
                std::to_string(kToolPasswordLineBytes + 1 - static_cast<std::size_t>(toolLines)) +
@@ -83,7 +84,7 @@ std::optional<std::string> PasswordProblem(const std::string& password, int tool
 void Refuse(const std::string& why) { std::cerr << "zyldsign: " << Sentence(why) << "\n"; }
 
 // One line of the source, or the terminal's answer to the prompt; nothing after saying why.
-std::optional<std::string> ReadFrom(Source& source, const char* prompt) {
+std::optional<platform::SecretBytes> ReadFrom(Source& source, const char* prompt) {
     platform::KeepOutOfCoreDumps();
     if (!source.input) {
         auto typed = platform::ReadHiddenLine(prompt);
@@ -112,7 +113,8 @@ std::optional<std::string> ReadFrom(Source& source, const char* prompt) {
     return std::nullopt;
 }
 
-std::optional<std::string> Checked(std::optional<std::string> password, int toolLines) {
+std::optional<platform::SecretBytes> Checked(std::optional<platform::SecretBytes> password,
+                                             int toolLines) {
     if (!password) return std::nullopt;
     if (const auto problem = PasswordProblem(*password, toolLines)) {
         Refuse(*problem);
@@ -164,11 +166,11 @@ PasswordInput::PasswordInput(PasswordInput&&) noexcept = default;
 PasswordInput& PasswordInput::operator=(PasswordInput&&) noexcept = default;
 PasswordInput::~PasswordInput() = default;
 
-std::optional<std::string> PasswordInput::Existing(int toolLines, const char* prompt) {
+std::optional<platform::SecretBytes> PasswordInput::Existing(int toolLines, const char* prompt) {
     return Checked(ReadFrom(m_sources->current, prompt), toolLines);
 }
 
-std::optional<std::string> PasswordInput::Chosen(const char* prompt, const char* again) {
+std::optional<platform::SecretBytes> PasswordInput::Chosen(const char* prompt, const char* again) {
     Source& source = m_sources->chosen ? *m_sources->chosen : m_sources->current;
     auto password = Checked(ReadFrom(source, prompt), 2);
     if (!password || source.input) return password;

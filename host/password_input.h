@@ -7,6 +7,7 @@
 
 #include "host/command_table.h"
 #include "host/options.h"
+#include "platform/secret.h"
 
 namespace zyld::host {
 
@@ -22,7 +23,7 @@ const std::vector<Option>& NewPasswordOptions();
 // the next) of standard input, a file or an inherited descriptor; never the command line or the
 // environment. Before the first is read the program is kept out of core dumps. A password is
 // refused, after saying why, when none is given, or it holds a NUL character, is no UTF-8 text,
-// or is not one the tool can take whole.
+// or is not one the tool can take whole. The passwords, in UTF-8, are wiped when they go.
 class PasswordInput {
 public:
     // Nothing, with the reason in error, when the options name two sources for one password or
@@ -32,12 +33,12 @@ public:
 
     // The password of a digital ID that exists, for a tool run that reads toolLines passwords
     // from one input (it is then the first of them).
-    std::optional<std::string> Existing(int toolLines, const char* prompt = "Password: ");
+    std::optional<platform::SecretBytes> Existing(int toolLines, const char* prompt = "Password: ");
 
     // A password chosen for a new digital ID (asked twice at a terminal), for a run that reads
     // it twice from one input.
-    std::optional<std::string> Chosen(const char* prompt = "Password: ",
-                                      const char* again = "Password again: ");
+    std::optional<platform::SecretBytes> Chosen(const char* prompt = "Password: ",
+                                                const char* again = "Password again: ");
 
     PasswordInput(PasswordInput&&) noexcept;
     PasswordInput& operator=(PasswordInput&&) noexcept;

@@ -79,10 +79,15 @@ std::optional<ShownCertificate> ReadShownCertificate(const Command& command,
         exitCode = kExitUsage;
         return std::nullopt;
     }
-    const auto extracted = ReadIdCertificate(openSsl, idPath, platform::FromUtf8(*password));
+    const auto extracted =
+        ReadIdCertificate(openSsl, idPath, platform::FromUtf8Secret(password->view()));
     const auto der =
         extracted ? platform::ReadWholeFile(extracted->path(), kMaxCertificateBytes) : std::nullopt;
     if (!der || !IsCompleteDer(*der)) {
+        if (SayToolRunFailed(openSsl, "the certificate of " + Shown(idPath) + " was not read")) {
+            exitCode = kExitInternal;
+            return std::nullopt;
+        }
         std::cerr << "zyldsign: the password does not open " << Shown(idPath)
                   << " (or it is no readable digital ID).\n";
         return std::nullopt;

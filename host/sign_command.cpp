@@ -1,5 +1,4 @@
 #include <charconv>
-#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -14,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/running_program.h"
+#include "platform/secret.h"
 #include "platform/text.h"
 
 namespace zyld::host {
@@ -78,7 +78,7 @@ int RunSign(const Command& command, const ParsedOptions& parsed) {
     const int32_t result =
         module.sign(mode, width, height, title.c_str(), &record, password, kPasswordBuffer);
     const std::size_t length = std::char_traits<ZYLD_WCHAR>::length(password);
-    std::memset(password, 0, sizeof password);
+    platform::WipeMemory(password, sizeof password);
 
     std::cout << "result " << result << "\n" << FormatSettings(record);
     if (result == 0 && mode == 1) {

@@ -55,8 +55,10 @@ int Import(const Command& command, const ParsedOptions& parsed, const WString& s
     }
     const auto password = passwords->Existing(1);
     if (!password) return kExitUsage;
-    const auto certificate = ReadIdCertificate(openSsl, *source, platform::FromUtf8(*password));
+    const auto certificate =
+        ReadIdCertificate(openSsl, *source, platform::FromUtf8Secret(password->view()));
     if (!certificate) {
+        if (SayToolRunFailed(openSsl, Shown(*source) + " was not imported")) return kExitInternal;
         std::cerr << "zyldsign: the password does not open " << Shown(*source)
                   << " (or it is no readable digital ID).\n";
         return kExitRefused;

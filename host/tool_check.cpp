@@ -2,11 +2,11 @@
 
 #include <iostream>
 
+#include "host/command_table.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "tool/install_folder.h"
-#include "tool/open_ssl.h"
 
 namespace zyld::host {
 namespace {
@@ -66,6 +66,32 @@ std::string OutOfReach(const WString& path) {
 }
 
 }  // namespace
+
+std::optional<std::string> ToolRunFailure(const COpenSsl& openSsl) {
+    if (!openSsl.LastRunFailed()) return std::nullopt;
+    const platform::ChildOutcome& run = *openSsl.GetLastRun();
+    switch (run.end) {
+        case platform::ChildEnd::Killed:
+            return "the certificate tool crashed or was killed (" +
+                   platform::DescribeKill(run.code) + ")";
+        case platform::ChildEnd::TimedOut:
+            return "the certificate tool ran out of time and was stopped";
+        case platform::ChildEnd::OutputTooLarge:
+            return "the certificate tool wrote more than it may and was stopped";
+        case platform::ChildEnd::NotStarted:
+            return "the certificate tool could not be started";
+        case platform::ChildEnd::Exited:
+        case platform::ChildEnd::EndedUnseen:
+            break;
+    }
+    return std::nullopt;
+}
+
+bool SayToolRunFailed(const COpenSsl& openSsl, const std::string& what) {
+    const auto failure = ToolRunFailure(openSsl);
+    if (failure) std::cerr << "zyldsign: " << what << ": " << Sentence(*failure) << "\n";
+    return failure.has_value();
+}
 
 std::optional<std::string> ToolWorkProblem(std::initializer_list<WStringView> paths) {
     NoteIgnoredInstallValues();

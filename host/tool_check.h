@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/wide_string.h"
+#include "tool/open_ssl.h"
 
 namespace zyld::host {
 
@@ -18,5 +19,14 @@ std::optional<std::string> ToolWorkProblem(std::initializer_list<WStringView> pa
 
 // Says on standard error why the tool cannot work here, or on these paths; true when it cannot.
 bool SayToolUnusable(std::initializer_list<WStringView> paths = {});
+
+// How the tool failed in the driver's last operation, said for a person: it was killed (a crash,
+// or someone ended it), ran out of time, wrote too much or could not be started. Nothing when
+// every run ended by itself: a refusal, such as a wrong password, is the operation's to tell.
+std::optional<std::string> ToolRunFailure(const COpenSsl& openSsl);
+
+// Says on standard error how the tool failed, after what, when it did; true then. A failure of
+// the tool is no refusal of the work, and gets the program's exit code 3.
+bool SayToolRunFailed(const COpenSsl& openSsl, const std::string& what);
 
 }  // namespace zyld::host

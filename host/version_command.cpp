@@ -21,15 +21,14 @@ namespace {
 constexpr std::size_t kMaxVersionBytes = 4096;
 constexpr std::int32_t kVersionTimeLimitMs = 5000;
 
-// The first line the tool prints for "version", or why there is none.
-std::string ToolVersion(const WString& tool) {
-    platform::ChildRequest request;
-    request.argv = {tool, u"version"};
-    request.workFolder = platform::FolderOf(tool);
-    request.timeLimitMs = kVersionTimeLimitMs;
-    const auto output = platform::ReadChildOutput(request, kMaxVersionBytes);
-    if (!output) return "(it cannot be run)";
-    std::string line = output->substr(0, output->find('\n'));
+// The first line the tool prints for "version", run as every run of the driver is, or why
+// there is none.
+std::string ToolVersion(const COpenSsl& openSsl) {
+    const auto output = platform::ReadChildOutput(
+        openSsl.ToolRequest(openSsl.ToolCommand({u"version"}), kVersionTimeLimitMs),
+        kMaxVersionBytes);
+    if (output.outcome.end == platform::ChildEnd::NotStarted) return "(it cannot be run)";
+    std::string line = output.text.substr(0, output.text.find('\n'));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line.empty() ? "(it told no version)" : line;
 }
@@ -62,7 +61,7 @@ int RunVersion() {
     } else {
         const COpenSsl openSsl;
         const WString& tool = openSsl.GetToolProgram().path;
-        std::cout << "tool: " << platform::ToUtf8(tool) << " " << ToolVersion(tool) << "\n";
+        std::cout << "tool: " << platform::ToUtf8(tool) << " " << ToolVersion(openSsl) << "\n";
     }
     return kExitOk;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 
 namespace zyld::platform {
@@ -29,11 +30,11 @@ bool WriteStandardOutput(std::string_view bytes);
 // (a full disk, a closed pipe, a stream the program was started without).
 bool FlushStandardOutput();
 
-// One line read from an input.
+// One line read from an input; wiped when it goes, since it may be a password.
 struct InputLine {
     enum class Status { Read, Ended, TooLong, Failed };
     Status status = Status::Failed;
-    std::string text;  // Read: the line without its line end (LF or CR LF)
+    SecretBytes text;  // Read: the line without its line end (LF or CR LF)
 };
 
 // An input read one line at a time, never beyond the line asked for, so that what follows stays
@@ -65,15 +66,16 @@ private:
 };
 
 // The first line of standard input without its line end (LF or CR LF), reading nothing beyond
-// it; nothing when the input ends before any character of a line, or cannot be read.
-std::optional<std::string> ReadStandardInputLine();
+// it; nothing when the input ends before any character of a line, or cannot be read. Wiped when
+// it goes: it may be a password.
+std::optional<SecretBytes> ReadStandardInputLine();
 
 // Shows the prompt at the user's terminal (on POSIX /dev/tty, on Windows the console) and reads
 // one line typed there with echo off; nothing when there is no terminal or its input ended.
 // Echo comes back on every way out: a signal that ends or stops the program while it waits
 // (Ctrl+C, Ctrl+\\, Ctrl+Z, a hang-up) finds the terminal as it was; a stopped program that is
-// continued asks again.
-std::optional<std::string> ReadHiddenLine(std::string_view prompt);
+// continued asks again. Wiped when it goes.
+std::optional<SecretBytes> ReadHiddenLine(std::string_view prompt);
 
 // Shows the question at the user's terminal and reads the answer typed there, echoed as usual;
 // nothing when there is no terminal or its input ended.

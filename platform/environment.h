@@ -14,8 +14,4 @@ std::optional<std::string> GetEnvironmentVariable(const char* name);
 // encoding of paths; nothing when it is unset.
 std::optional<WString> GetEnvironmentPath(const char* name);
 
-// Sets a variable of the process environment, inherited by every process started later. A
-// variable that holds the value already is left alone: the C library keeps every value ever set.
-bool SetEnvironmentVariable(const char* name, const WString& value);
-
 }  // namespace zyld::platform

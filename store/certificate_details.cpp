@@ -187,8 +187,9 @@ std::vector<CertificateDetails> ReadCertificateDetails(const COpenSsl& openSsl,
                     for (const std::size_t index : bundles[b]) {
                         certificates.emplace_back(*files[index].bytes);
                     }
-                    return openSsl.ToolRequest(BundleCommand(openSsl, text), kToolRunLimitMs,
-                                               CertificateBundle(certificates));
+                    return openSsl.ToolRequest(
+                        BundleCommand(openSsl, text), kToolRunLimitMs,
+                        platform::SecretBytes(CertificateBundle(certificates)));
                 },
                 [&](std::size_t b, const WString& text) -> GroupResult {
                     const auto printout = platform::ReadWholeFile(text, kMaxToolTextBytes);

@@ -62,7 +62,7 @@ std::optional<ImportTarget> PlanImport(const WString& storeFolder, const WString
 }
 
 std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPath,
-                                          const WString& password) {
+                                          const platform::SecretText& password) {
     // Only the key proves the password: a file without a MAC gives its certificate to any.
     if (openSsl.CheckPassword(idPath, password) == 0) return std::nullopt;
     auto certificate = openSsl.MakeTempFile();

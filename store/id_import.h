@@ -34,7 +34,7 @@ std::optional<ImportTarget> PlanImport(const WString& storeFolder, const WString
 // into a temporary file that is removed when it goes. Nothing when the password does not open
 // the key, the file is no digital ID, or no temporary file can be had.
 std::optional<TempFile> ReadIdCertificate(COpenSsl& openSsl, const WString& idPath,
-                                          const WString& password);
+                                          const platform::SecretText& password);
 
 enum class ImportResult {
     Installed,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 #include "tool/open_ssl.h"
 
@@ -14,7 +15,7 @@ struct NewDigitalId {
     WString org;
     WString email;
     WString country;  // the tool takes its first two characters
-    WString password;
+    platform::SecretText password;
     bool strongKey = false;  // a 2048-bit key instead of a 1024-bit one
     unsigned usage = 0;      // key-usage bits, as COpenSsl::CreateSelfSignedID takes them
     CertificateTerms terms;  // a key size and validity of the caller's own choice

@@ -27,14 +27,19 @@ bool IsWholeUnpackedId(const WString& path) {
 }
 
 // Two passwords as two lines of one input.
-std::string TwoLines(const WString& first, const WString& second) {
-    return PasswordLines(first, 1) + PasswordLines(second, 1);
+platform::SecretBytes TwoLines(const platform::SecretText& first,
+                               const platform::SecretText& second) {
+    platform::SecretBytes lines = PasswordLines(first, 1);
+    lines.append(PasswordLines(second, 1).view());
+    return lines;
 }
 
 }  // namespace
 
-PasswordChange COpenSsl::ChangePassword(const WString& idPath, const WString& oldPassword,
-                                        const WString& newPassword) {
+PasswordChange COpenSsl::ChangePassword(const WString& idPath,
+                                        const platform::SecretText& oldPassword,
+                                        const platform::SecretText& newPassword) {
+    m_lastRun.reset();
     // The unpacking run reads both passwords from one input, the packing run the new one twice.
     if (!ToolTakesPasswordWhole(oldPassword, 2)) return PasswordChange::OldRefused;
     if (!ToolTakesPasswordWhole(newPassword, 2)) return PasswordChange::NewRefused;
@@ -52,14 +57,20 @@ PasswordChange COpenSsl::ChangePassword(const WString& idPath, const WString& ol
         std::vector<WString> unpack =
             ToolCommand({u"pkcs12", u"-in", idPath, u"-out", unpacked->path(), u"-passin", u"stdin",
                          u"-passout", u"stdin"});
-        const std::string passwords = TwoLines(oldPassword, newPassword);
-        if (!platform::IsSuccess(RunTool(unpack, kToolRunLimitMs, passwords)) ||
-            !IsWholeUnpackedId(unpacked->path())) {
+        const platform::SecretBytes passwords = TwoLines(oldPassword, newPassword);
+        const auto unpacks = [&] {
+            return platform::IsSuccess(RunTool(unpack, kToolRunLimitMs, passwords)) &&
+                   IsWholeUnpackedId(unpacked->path());
+        };
+        // A run that did not end by itself is a failure of the tool, never a wrong password.
+        if (!unpacks()) {
+            if (LastRunFailed()) return PasswordChange::NotWritten;
             unpack.emplace_back(u"-legacy");
-            if (!platform::IsSuccess(RunTool(unpack, kToolRunLimitMs, passwords)) ||
-                !IsWholeUnpackedId(unpacked->path())) {
-                return CheckPassword(idPath, oldPassword) == 1 ? PasswordChange::NotWritten
-                                                               : PasswordChange::OldRefused;
+            if (!unpacks()) {
+                if (LastRunFailed()) return PasswordChange::NotWritten;
+                return CheckPassword(idPath, oldPassword) == 1 || LastRunFailed()
+                           ? PasswordChange::NotWritten
+                           : PasswordChange::OldRefused;
             }
         }
 

@@ -50,11 +50,12 @@ int PlacementCode(platform::PlaceResult result) {
 
 }  // namespace
 
-int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password,
+int COpenSsl::CreateSelfSignedID(const WString& p12Path, const platform::SecretText& password,
                                  const WString& commonName, const WString& country,
                                  const WString& organization, const WString& orgUnit,
                                  const WString& email, bool strongKey, unsigned usage,
                                  platform::Placement placement, const CertificateTerms& terms) {
+    m_lastRun.reset();
     // The PKCS#12 run reads the password twice from one input.
     if (!ToolTakesPasswordWhole(password, 2)) return kPasswordRefused;
     if (PathOutOfReach()) return kPathOutOfReach;
@@ -65,7 +66,7 @@ int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password
             return std::move(*file);
         };
         const auto runStep = [this](const std::vector<WString>& command, int code,
-                                    const std::string& input) {
+                                    const platform::SecretBytes& input) {
             if (!platform::IsSuccess(RunTool(command, kCreateRunLimitMs, input))) {
                 throw StepFailure{code};
             }
@@ -77,7 +78,7 @@ int COpenSsl::CreateSelfSignedID(const WString& p12Path, const WString& password
                                 usage)) {
             throw StepFailure{kConfigNotWritten};
         }
-        const std::string once = PasswordLines(password, 1);
+        const platform::SecretBytes once = PasswordLines(password, 1);
 
         // One run makes the key and the certificate. The new key is never on disk in the clear:
         // the tool writes it encrypted with the ID's own password, which the export reads back.

@@ -17,9 +17,11 @@ bool CanBeADigitalId(const WString& idPath) {
     return size && *size <= kMaxIdFileBytes;
 }
 
-bool EndedInTime(platform::ChildOutcome outcome) {
-    return outcome != platform::ChildOutcome::NotStarted &&
-           outcome != platform::ChildOutcome::TimedOut;
+// A run that ended by itself within its limit: its verdict is the tool's. One that was killed,
+// ran out of time or never started is a failure of the tool, whatever the ciphers or password.
+bool EndedByItself(const platform::ChildOutcome& outcome) {
+    return outcome.end == platform::ChildEnd::Exited ||
+           outcome.end == platform::ChildEnd::EndedUnseen;
 }
 
 // Files written by older tools use ciphers the current tool opens only on request.
@@ -28,7 +30,8 @@ constexpr WStringView kLegacyCiphers = u"-legacy";
 }  // namespace
 
 std::optional<std::string> COpenSsl::ExtractCertificateBytes(const WString& idPath,
-                                                             const WString& password) {
+                                                             const platform::SecretText& password) {
+    m_lastRun.reset();
     if (!ToolTakesPasswordWhole(password, 1) || !CanBeADigitalId(idPath) ||
         PathOutOfReach({idPath})) {
         return std::nullopt;
@@ -37,11 +40,12 @@ std::optional<std::string> COpenSsl::ExtractCertificateBytes(const WString& idPa
     if (!text) return std::nullopt;
     std::vector<WString> command = ToolCommand(
         {u"pkcs12", u"-in", idPath, u"-out", text->path(), u"-nokeys", u"-passin", u"stdin"});
-    const std::string input = PasswordLines(password, 1);
-    // The text of a run that succeeded, when it is long enough to be of use.
+    const platform::SecretBytes input = PasswordLines(password, 1);
+    // The text of a run that succeeded, when it is long enough to be of use. Only a run that
+    // ended by itself is worth a second try.
     const auto run = [&]() -> std::optional<std::string> {
         const platform::ChildOutcome outcome = RunTool(command, kToolRunLimitMs, input);
-        if (!EndedInTime(outcome)) return std::nullopt;
+        if (!EndedByItself(outcome)) return std::nullopt;
         auto content = platform::IsSuccess(outcome)
                            ? platform::ReadWholeFile(text->path(), kMaxToolTextBytes)
                            : std::nullopt;
@@ -58,8 +62,9 @@ std::optional<std::string> COpenSsl::ExtractCertificateBytes(const WString& idPa
 }
 
 int COpenSsl::ExtractCertificate(const WString& certPath, const WString& idPath,
-                                 const WString& password) {
+                                 const platform::SecretText& password) {
     // The certificate never takes the place of the ID it comes from.
+    m_lastRun.reset();
     if (platform::IsSameFile(certPath, idPath)) return 0;
     const auto der = ExtractCertificateBytes(idPath, password);
     return der && platform::PlaceFile(certPath, *der, platform::FileAccess::UserDefault,
@@ -71,9 +76,10 @@ int COpenSsl::ExtractCertificate(const WString& certPath, const WString& idPath,
 // The password counts only when it opens the key: a file without a MAC gives its certificate
 // to any password. The tool decrypts the key and writes it nowhere, so the run's verdict is its
 // exit status alone.
-int COpenSsl::CheckPassword(const WString& idPath, const WString& password) {
+int COpenSsl::CheckPassword(const WString& idPath, const platform::SecretText& password) {
+    m_lastRun.reset();
     if (!ToolTakesPasswordWhole(password, 1) || !CanBeADigitalId(idPath)) return 0;
-    const std::string once = PasswordLines(password, 1);
+    const platform::SecretBytes once = PasswordLines(password, 1);
     // Under a host that takes its children's exit statuses the verdict goes unseen: the key is
     // then written out once more, encrypted with the same password, and the output is checked.
     const auto keyWrittenAgain = [&](bool legacy) {
@@ -92,9 +98,11 @@ int COpenSsl::CheckPassword(const WString& idPath, const WString& password) {
                                                     u"-noenc", u"-out", platform::kNullDevice});
         if (legacy) command.emplace_back(kLegacyCiphers);
         const platform::ChildOutcome outcome = RunTool(command, kToolRunLimitMs, once);
-        if (outcome == platform::ChildOutcome::Succeeded) return 1;
-        if (outcome == platform::ChildOutcome::EndedUnseen) return keyWrittenAgain(legacy) ? 1 : 0;
-        if (!EndedInTime(outcome)) return 0;
+        if (outcome.end == platform::ChildEnd::EndedUnseen) {
+            return keyWrittenAgain(legacy) ? 1 : 0;
+        }
+        if (platform::IsSuccess(outcome)) return 1;
+        if (!EndedByItself(outcome)) return 0;
     }
     return 0;
 }

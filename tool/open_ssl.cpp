@@ -53,6 +53,8 @@ COpenSsl::COpenSsl() {
     RemoveAbandonedStagedFiles(m_workFolder);
 
     m_randFile.emplace(m_tempFolder);
+    m_toolEnvironment = platform::SystemChildEnvironment();
+    m_toolEnvironment.push_back({"RANDFILE", m_randFile->path()});
 }
 
 COpenSsl::~COpenSsl() = default;
@@ -66,8 +68,9 @@ std::vector<WString> COpenSsl::ToolCommand(std::initializer_list<WStringView> ar
 std::optional<TempFile> COpenSsl::MakeTempFile() const { return TempFile::MakeIn(m_tempFolder); }
 
 platform::ChildRequest COpenSsl::ToolRequest(std::vector<WString> command, std::int32_t timeLimitMs,
-                                             std::optional<std::string> input) const {
-    platform::ChildRequest request{{}, m_tempFolder, timeLimitMs, std::move(input)};
+                                             std::optional<platform::SecretBytes> input) const {
+    platform::ChildRequest request{
+        {}, m_tempFolder, timeLimitMs, std::move(input), m_toolEnvironment};
     if (auto arguments = ArgumentsReachingTool(std::move(command), m_tempFolder)) {
         request.argv = std::move(arguments->argv);
         request.arguments = arguments->reading;
@@ -97,14 +100,21 @@ std::optional<WString> COpenSsl::PathOutOfReach(std::initializer_list<WStringVie
 
 platform::ChildOutcome COpenSsl::RunTool(const std::vector<WString>& command,
                                          std::int32_t timeLimitMs,
-                                         const std::optional<std::string>& input) const {
-    return platform::RunChild(ToolRequest(command, timeLimitMs, input));
+                                         std::optional<platform::SecretBytes> input) {
+    m_lastRun = platform::RunChild(ToolRequest(command, timeLimitMs, std::move(input)));
+    return *m_lastRun;
 }
 
-std::string PasswordLines(const WString& password, int lines) {
-    const std::string line = platform::ToNarrow(password) + '\n';
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += line;
+bool COpenSsl::LastRunFailed() const {
+    return m_lastRun && !platform::IsSuccess(*m_lastRun) &&
+           m_lastRun->end != platform::ChildEnd::Exited;
+}
+
+platform::SecretBytes PasswordLines(const platform::SecretText& password, int lines) {
+    platform::SecretBytes line = platform::ToNarrowSecret(password.view());
+    line.push_back('\n');
+    platform::SecretBytes text;
+    for (int i = 0; i < lines; ++i) text.append(line.view());
     return text;
 }
 

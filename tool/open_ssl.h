@@ -9,6 +9,7 @@
 
 #include "platform/durable/placed_file.h"
 #include "platform/process.h"
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 #include "tool/random_state.h"
 #include "tool/temp_file.h"
@@ -58,13 +59,15 @@ enum class PasswordChange {
 
 // The certificate tool driver: every key, certificate and PKCS#12 operation is a run of the
 // external OpenSSL program. A run counts only when the tool exited with status 0 in time and
-// left complete output; a file it makes replaces another only once it is proven whole.
+// left complete output; a file it makes replaces another only once it is proven whole. The tool
+// starts with an environment of the driver's own making, never the host's: the system's base
+// and RANDFILE naming the driver's random-state file. The process's own environment is never
+// changed.
 class COpenSsl {
 public:
     // Finds the tool, prepares the store folder, the temporary folder and the random-state file,
-    // points the process's RANDFILE at that file, and removes what killed calls left in both
-    // folders. Throws ToolError when no application-data folder or no random-state file can be
-    // had.
+    // and removes what killed calls left in both folders. Throws ToolError when no
+    // application-data folder or no random-state file can be had.
     COpenSsl();
     COpenSsl(const COpenSsl&) = delete;
     COpenSsl& operator=(const COpenSsl&) = delete;
@@ -82,7 +85,7 @@ public:
     // failure leaves whatever stood at the path as it was; with KeepExisting a file standing
     // there is never replaced (kDestinationExists), decided in the same step that places the new
     // one.
-    int CreateSelfSignedID(const WString& p12Path, const WString& password,
+    int CreateSelfSignedID(const WString& p12Path, const platform::SecretText& password,
                            const WString& commonName, const WString& country,
                            const WString& organization, const WString& orgUnit,
                            const WString& email, bool strongKey, unsigned usage,
@@ -94,9 +97,10 @@ public:
     // and the new file, proven to open with the new password, replaces the old one in one step.
     // Any failure leaves the old file as it was. A caller that asks for the new password only
     // once the old one is proven runs CheckPassword first; here the old one is checked again
-    // only when the unpacking fails, to tell a wrong password from a failed run.
-    PasswordChange ChangePassword(const WString& idPath, const WString& oldPassword,
-                                  const WString& newPassword);
+    // only when the unpacking fails, to tell a wrong password from a failed run. A tool that
+    // crashed or ran out of time gives NotWritten, never OldRefused (LastRunFailed tells it).
+    PasswordChange ChangePassword(const WString& idPath, const platform::SecretText& oldPassword,
+                                  const platform::SecretText& newPassword);
 
     // Writes the request configuration of a self-signed certificate.
     bool WriteRequestConfig(const WString& configPath, const WString& commonName,
@@ -105,10 +109,11 @@ public:
 
     // Writes the digital ID's certificate as DER to the output path: 1 when a DER certificate
     // now stands there, else 0 with the output path untouched.
-    int ExtractCertificate(const WString& certPath, const WString& idPath, const WString& password);
+    int ExtractCertificate(const WString& certPath, const WString& idPath,
+                           const platform::SecretText& password);
 
     // 1 when the password opens the digital ID's key, else 0. Leaves no file behind.
-    int CheckPassword(const WString& idPath, const WString& password);
+    int CheckPassword(const WString& idPath, const platform::SecretText& password);
 
     // Converts the first PEM certificate of a text file to DER at the output path: 1 when a DER
     // certificate now stands there, else 0 with the output path untouched. No tool run.
@@ -117,11 +122,12 @@ public:
     // The tool's argument vector: the program, then the arguments.
     std::vector<WString> ToolCommand(std::initializer_list<WStringView> arguments) const;
 
-    // A run of the tool in the run folder with the arguments in the form that reaches it whole;
-    // with no arguments at all (a request that starts nothing) when some argument reaches it in
-    // no form.
+    // A run of the tool in the run folder, with the tool's environment and the arguments in the
+    // form that reaches it whole; with no arguments at all (a request that starts nothing) when
+    // some argument reaches it in no form. Passwords travel on standard input (input), never on
+    // the command line or in the environment.
     platform::ChildRequest ToolRequest(std::vector<WString> command, std::int32_t timeLimitMs,
-                                       std::optional<std::string> input = std::nullopt) const;
+                                       std::optional<platform::SecretBytes> input = {}) const;
 
     // The first of the run folder and these paths that cannot reach the tool whole (as they
     // stand, by their short names, or through the tool's UTF-8 mode; the run folder, where the
@@ -133,15 +139,23 @@ public:
     // Where the tool runs: the private temporary folder, so that nothing it drops there (a core
     // file holding a password, say) lands where others may read it.
     const WString& GetRunFolder() const { return m_tempFolder; }
+    // The random-state file that every run is given.
+    const WString& GetRandomStateFile() const { return m_randFile->path(); }
+
+    // How the last tool run of the last operation ended; nothing when it ran none. Tells a
+    // failure of the tool (killed, out of time, not started) from a refusal (an exit status
+    // other than 0: a wrong password, an unreadable file).
+    const std::optional<platform::ChildOutcome>& GetLastRun() const { return m_lastRun; }
+    // True when the last operation's last run failed as a run (killed, out of time, too much
+    // output, not started): it then tells nothing of the password.
+    bool LastRunFailed() const;
 
 private:
-    // Runs the tool in the run folder; passwords travel on standard input (input), never on the
-    // command line.
     platform::ChildOutcome RunTool(const std::vector<WString>& command, std::int32_t timeLimitMs,
-                                   const std::optional<std::string>& input = std::nullopt) const;
+                                   std::optional<platform::SecretBytes> input = {});
     // The DER certificate of a digital ID; nothing on any failure.
     std::optional<std::string> ExtractCertificateBytes(const WString& idPath,
-                                                       const WString& password);
+                                                       const platform::SecretText& password);
 
     WString m_toolFolder;
     WString m_workFolder;
@@ -149,9 +163,11 @@ private:
     ToolProgram m_tool;
     // The process's random-state file, held while this driver lives.
     std::optional<RandomStateUse> m_randFile;
+    platform::ChildEnvironment m_toolEnvironment;
+    std::optional<platform::ChildOutcome> m_lastRun;
 };
 
 // A password as one line of the tool's input; two lines for a run that reads two passwords.
-std::string PasswordLines(const WString& password, int lines);
+platform::SecretBytes PasswordLines(const platform::SecretText& password, int lines);
 
 }  // namespace zyld

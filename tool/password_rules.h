@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/wide_string.h"
+#include "platform/secret.h"
 
 namespace zyld {
 
@@ -20,6 +20,6 @@ inline constexpr int kToolPasswordMaxCharacters = static_cast<int>(kToolPassword
 
 // True when the tool gets the password exactly as given: it holds no line break, survives the
 // narrow encoding unchanged, and fits the lines the run reads (1 or 2).
-bool ToolTakesPasswordWhole(const WString& password, int linesRead);
+bool ToolTakesPasswordWhole(const platform::SecretText& password, int linesRead);
 
 }  // namespace zyld

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "platform/durable/owned_file.h"
-#include "platform/environment.h"
 #include "platform/paths.h"
 #include "tool/open_ssl.h"
 
@@ -46,7 +45,6 @@ RandomStateUse::RandomStateUse(const WString& tempFolder) {
     }
     ++state.users;
     m_path = state.file->path();
-    platform::SetEnvironmentVariable("RANDFILE", m_path);
 }
 
 RandomStateUse::~RandomStateUse() {

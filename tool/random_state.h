@@ -4,17 +4,17 @@
 
 namespace zyld {
 
-// The random-state file that the process's RANDFILE names while a tool driver lives. There is
-// one per process, under one name for as long as its temporary folder stays the same, so that
-// setting RANDFILE again and again does not grow the environment's storage.
+// The random-state file that the tool's runs are given (as RANDFILE in their own environment)
+// while a tool driver lives. There is one per process, under one name for as long as its
+// temporary folder stays the same.
 class RandomStateUse {
 public:
-    // Makes the file in the temporary folder when no other user holds one, and points RANDFILE
-    // at it. Throws ToolError when no file can be made.
+    // Makes the file in the temporary folder when no other user holds one. Throws ToolError when
+    // no file can be made.
     explicit RandomStateUse(const WString& tempFolder);
     RandomStateUse(const RandomStateUse&) = delete;
     RandomStateUse& operator=(const RandomStateUse&) = delete;
-    // The last user removes the file; RANDFILE still names it.
+    // The last user removes the file.
     ~RandomStateUse();
 
     const WString& path() const { return m_path; }

@@ -48,9 +48,10 @@ bool ToolReadsUtf8(const WString& program, const WString& runFolder) {
     request.workFolder = runFolder;
     request.timeLimitMs = kVersionTimeLimitMs;
     request.arguments = platform::ChildArguments::OpenSslUtf8;
+    request.environment = platform::SystemChildEnvironment();
     const auto output = platform::ReadChildOutput(request, kMaxVersionBytes);
-    if (!output) return false;
-    const bool readsUtf8 = VersionReadsUtf8(*output);
+    if (output.outcome.end == platform::ChildEnd::NotStarted) return false;
+    const bool readsUtf8 = VersionReadsUtf8(output.text);
     const std::lock_guard<std::mutex> guard(lock);
     known.emplace(program, readsUtf8);
     return readsUtf8;

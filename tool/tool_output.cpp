@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/files.h"
+#include "platform/secret.h"
 #include "tool/file_limits.h"
 
 namespace zyld {
@@ -14,22 +15,31 @@ constexpr unsigned char kLongLengthForm = 0x80;
 // Lengths of up to four bytes: more than any file the module reads.
 constexpr unsigned kMostLengthBytes = 4;
 
+// True when the text's first PEM block is whole.
+bool HasWholePemBlock(std::string_view text) {
+    constexpr std::string_view kBegin = "-----BEGIN ";
+    constexpr std::string_view kDashes = "-----";
+    const auto begin = text.find(kBegin);
+    if (begin == std::string_view::npos) return false;
+    const auto labelStart = begin + kBegin.size();
+    const auto labelEnd = text.find(kDashes, labelStart);
+    if (labelEnd == std::string_view::npos) return false;
+    const std::string end =
+        "-----END " + std::string(text.substr(labelStart, labelEnd - labelStart)) + "-----";
+    return text.find(end, labelEnd) != std::string_view::npos;
+}
+
 }  // namespace
 
 bool IsUsableOutput(std::string_view bytes) { return bytes.size() >= kLeastUsableOutput; }
 
 bool IsCompletePem(const WString& path) {
-    const auto text = platform::ReadWholeFile(path, kMaxToolTextBytes);
+    auto text = platform::ReadWholeFile(path, kMaxToolTextBytes);
     if (!text) return false;
-    constexpr std::string_view kBegin = "-----BEGIN ";
-    constexpr std::string_view kDashes = "-----";
-    const auto begin = text->find(kBegin);
-    if (begin == std::string::npos) return false;
-    const auto labelStart = begin + kBegin.size();
-    const auto labelEnd = text->find(kDashes, labelStart);
-    if (labelEnd == std::string::npos) return false;
-    const std::string end = "-----END " + text->substr(labelStart, labelEnd - labelStart) + "-----";
-    return text->find(end, labelEnd) != std::string::npos;
+    const bool whole = HasWholePemBlock(*text);
+    // The text may be a key's: it is wiped before it goes.
+    platform::WipeString(*text);
+    return whole;
 }
 
 bool IsCompleteDer(std::string_view bytes) {

@@ -114,8 +114,9 @@ InputLine ReadLine(int fd, std::size_t maxBytes, const sigset_t* waitMask = null
             break;
         }
         if (line.text.size() == maxBytes) return {InputLine::Status::TooLong, {}};
-        line.text += c;
+        line.text.push_back(c);
     }
+    WipeMemory(&c, sizeof c);
     if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
     return line;
 }
@@ -123,19 +124,19 @@ InputLine ReadLine(int fd, std::size_t maxBytes, const sigset_t* waitMask = null
 // A line of at most this many bytes is taken from a terminal.
 constexpr std::size_t kMaxTerminalLine = 4096;
 
-std::optional<std::string> Text(InputLine line) {
+std::optional<SecretBytes> Text(InputLine line) {
     if (line.status != InputLine::Status::Read) return std::nullopt;
     return std::move(line.text);
 }
 
 // Shows the prompt and reads one line at the user's terminal with echo off, the terminal put back
 // before this returns; what the caller's signals did meanwhile is noted in g_noted.
-std::optional<std::string> ReadSilently(std::string_view prompt) {
+std::optional<SecretBytes> ReadSilently(std::string_view prompt) {
     const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (tty < 0) return std::nullopt;
     termios saved{};
     const bool isTerminal = ::tcgetattr(tty, &saved) == 0;
-    std::optional<std::string> line;
+    std::optional<SecretBytes> line;
     {
         const NotedSignals noted;
         if (isTerminal) {
@@ -207,11 +208,11 @@ InputLine LineInput::Next(std::size_t maxBytes) {
     return ReadLine(static_cast<int>(m_handle), maxBytes);
 }
 
-std::optional<std::string> ReadStandardInputLine() {
+std::optional<SecretBytes> ReadStandardInputLine() {
     return Text(LineInput::StandardInput().Next(kMaxTerminalLine));
 }
 
-std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
+std::optional<SecretBytes> ReadHiddenLine(std::string_view prompt) {
     for (;;) {
         auto line = ReadSilently(prompt);
         // A signal that ends the program ends it here; one that stopped it asks again.
@@ -223,9 +224,10 @@ std::optional<std::string> AskAtTerminal(std::string_view question) {
     const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (tty < 0) return std::nullopt;
     (void)!::write(tty, question.data(), question.size());
-    auto answer = Text(ReadLine(tty, kMaxTerminalLine));
+    const auto answer = Text(ReadLine(tty, kMaxTerminalLine));
     ::close(tty);
-    return answer;
+    if (!answer) return std::nullopt;
+    return std::string(answer->view());
 }
 
 std::optional<int> OutputTerminalWidth() {

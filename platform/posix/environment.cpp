@@ -18,11 +18,4 @@ std::optional<WString> GetEnvironmentPath(const char* name) {
     return FromNarrow(value);
 }
 
-bool SetEnvironmentVariable(const char* name, const WString& value) {
-    const std::string narrow = ToNarrow(value);
-    const char* current = std::getenv(name);
-    if (current != nullptr && narrow == current) return true;
-    return ::setenv(name, narrow.c_str(), 1) == 0;
-}
-
 }  // namespace zyld::platform

@@ -12,11 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "platform/paths.h"
 #include "platform/text.h"
-
-extern char** environ;
 
 namespace zyld::platform {
 namespace {
@@ -118,6 +117,23 @@ bool RedirectStreams(posix_spawn_file_actions_t& actions, int inputReadFd, int o
            posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
 }
 
+// "NAME=value" entries of the narrow encoding, and the array of them that a program receives.
+class EnvironmentBlock {
+public:
+    explicit EnvironmentBlock(const ChildEnvironment& environment) {
+        for (const EnvironmentEntry& entry : environment) {
+            m_entries.push_back(entry.name + '=' + ToNarrow(entry.value));
+        }
+        for (std::string& entry : m_entries) m_pointers.push_back(entry.data());
+        m_pointers.push_back(nullptr);
+    }
+    char** get() { return m_pointers.data(); }
+
+private:
+    std::vector<std::string> m_entries;
+    std::vector<char*> m_pointers;
+};
+
 int OpenExitDescriptor(pid_t pid) {
 #ifdef SYS_pidfd_open
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -129,9 +145,39 @@ int OpenExitDescriptor(pid_t pid) {
 
 // The child's memory may hold a password: it dumps no core. It cannot have read one yet, since
 // its input is written only after this.
-void DisableCoreDumps(pid_t pid) {
+bool DisableCoreDumps(pid_t pid) {
     const struct rlimit none {};
-    ::prlimit(pid, RLIMIT_CORE, &none, nullptr);
+    return ::prlimit(pid, RLIMIT_CORE, &none, nullptr) == 0;
+}
+
+void Finish(Child& child, ChildOutcome outcome) {
+    CloseFd(child.exitFd);
+    CloseFd(child.inputFd);
+    child.outcome = outcome;
+}
+
+// How the child ended, once it has; reaps it. A host that reaps children itself (or ignores
+// SIGCHLD) leaves nothing to reap: ECHILD means it has ended, unseen.
+std::optional<ChildOutcome> Reap(Child& child, int flags) {
+    for (;;) {
+        int status = 0;
+        const pid_t got = ::waitpid(child.pid, &status, flags);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == ECHILD) return ChildOutcome{ChildEnd::EndedUnseen};
+        if (got != child.pid) return std::nullopt;
+        if (WIFSIGNALED(status)) {
+            return ChildOutcome{ChildEnd::Killed, static_cast<std::uint32_t>(WTERMSIG(status))};
+        }
+        return ChildOutcome{ChildEnd::Exited, static_cast<std::uint32_t>(WEXITSTATUS(status))};
+    }
+}
+
+// Ends the child with SIGKILL, which no child can ignore or catch (one that ignores SIGTERM would
+// keep us waiting without end), and reaps it.
+void Kill(Child& child, ChildEnd why) {
+    ::kill(child.pid, SIGKILL);
+    Reap(child, 0);
+    Finish(child, ChildOutcome{why});
 }
 
 bool Spawn(const ChildRequest& request, Child& child, int outputWriteFd = -1) {
@@ -150,31 +196,39 @@ bool Spawn(const ChildRequest& request, Child& child, int outputWriteFd = -1) {
     if (request.input && ::pipe2(inputPipe, O_CLOEXEC) != 0) return false;
 
     SpawnSetup setup;
+    EnvironmentBlock environment(request.environment);
     pid_t pid = -1;
     int rc = EINVAL;
     if (ResetSignals(setup.attributes) &&
         RedirectStreams(setup.actions, inputPipe[0], outputWriteFd, ToNarrow(request.workFolder))) {
-        rc = ::posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+        rc = ::posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(),
+                           environment.get());
     }
     CloseFd(inputPipe[0]);
     if (rc != 0) {
         CloseFd(inputPipe[1]);
         return false;
     }
-    DisableCoreDumps(pid);
     child.pid = pid;
+    // Better no run than a password that could end up in a core file.
+    if (!DisableCoreDumps(pid)) {
+        CloseFd(inputPipe[1]);
+        Kill(child, ChildEnd::NotStarted);
+        return false;
+    }
     child.exitFd = OpenExitDescriptor(pid);
     child.inputFd = inputPipe[1];
     if (child.inputFd >= 0) {
         ::fcntl(child.inputFd, F_SETFL, O_NONBLOCK);
-        child.pendingInput = *request.input;
+        child.pendingInput = request.input->view();
     }
     child.deadline = Clock::now() + std::chrono::milliseconds(std::max(0, request.timeLimitMs));
     return true;
 }
 
-// Writes what the pipe takes now; closes our end when all is written or the child stopped
-// reading, so that the child sees the end of its input.
+// Writes what the pipe takes now; closes our end when all is written, so that the child sees the
+// end of its input, or when the child stopped reading: a broken pipe counts as ready to write
+// on every wait, which would turn the wait into a busy loop.
 void FeedInput(Child& child) {
     while (child.inputFd >= 0 && !child.pendingInput.empty()) {
         const ssize_t put =
@@ -185,32 +239,6 @@ void FeedInput(Child& child) {
         child.pendingInput.remove_prefix(static_cast<std::size_t>(put));
     }
     CloseFd(child.inputFd);
-}
-
-void Finish(Child& child, ChildOutcome outcome) {
-    CloseFd(child.exitFd);
-    CloseFd(child.inputFd);
-    child.outcome = outcome;
-}
-
-// How the child ended, once it has; reaps it. A host that reaps children itself (or ignores
-// SIGCHLD) leaves nothing to reap: ECHILD means it has ended, unseen.
-std::optional<ChildOutcome> Reap(Child& child, int flags) {
-    for (;;) {
-        int status = 0;
-        const pid_t got = ::waitpid(child.pid, &status, flags);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && errno == ECHILD) return ChildOutcome::EndedUnseen;
-        if (got != child.pid) return std::nullopt;
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildOutcome::Succeeded
-                                                             : ChildOutcome::Failed;
-    }
-}
-
-void Kill(Child& child) {
-    ::kill(child.pid, SIGKILL);
-    Reap(child, 0);
-    Finish(child, ChildOutcome::TimedOut);
 }
 
 int MillisecondsUntil(Clock::time_point deadline) {
@@ -251,49 +279,56 @@ void WaitForAll(std::vector<Child>& children) {
             if (const auto ended = Reap(child, WNOHANG)) {
                 Finish(child, *ended);
             } else if (Clock::now() >= child.deadline) {
-                Kill(child);
+                Kill(child, ChildEnd::TimedOut);
             }
         }
     }
 }
 
-// Reads what the child writes until it closes its output, maxBytes have come, or its time
-// limit passes.
-std::string ReadOutput(int outputFd, const Child& child, std::size_t maxBytes) {
-    std::string output;
+// Reads what the child writes until it closes its output or its time limit passes, and one
+// byte past maxBytes at most; true when that byte came.
+bool ReadOutput(int outputFd, const Child& child, std::size_t maxBytes, std::string& output) {
     char chunk[4096];
-    while (output.size() < maxBytes) {
+    while (output.size() <= maxBytes) {
         pollfd wait{outputFd, POLLIN, 0};
         const int ready = ::poll(&wait, 1, MillisecondsUntil(child.deadline));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
         const ssize_t got =
-            ::read(outputFd, chunk, std::min(sizeof chunk, maxBytes - output.size()));
+            ::read(outputFd, chunk, std::min(sizeof chunk, maxBytes + 1 - output.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         output.append(chunk, static_cast<std::size_t>(got));
     }
-    return output;
+    if (output.size() <= maxBytes) return false;
+    output.resize(maxBytes);
+    return true;
 }
 
 }  // namespace
 
-std::optional<std::string> ReadChildOutput(const ChildRequest& request, std::size_t maxBytes) {
-    if (request.input) return std::nullopt;
+std::string DescribeKill(std::uint32_t code) {
+    const char* name = ::sigdescr_np(static_cast<int>(code));
+    return "signal " + std::to_string(code) + (name ? std::string(" (") + name + ")" : "");
+}
+
+ChildOutput ReadChildOutput(const ChildRequest& request, std::size_t maxBytes) {
+    ChildOutput result;
     int outputPipe[2] = {-1, -1};
-    if (::pipe2(outputPipe, O_CLOEXEC) != 0) return std::nullopt;
+    if (request.input || ::pipe2(outputPipe, O_CLOEXEC) != 0) return result;
     std::vector<Child> children(1);
-    const bool started = Spawn(request, children.front(), outputPipe[1]);
+    Child& child = children.front();
+    const bool started = Spawn(request, child, outputPipe[1]);
     CloseFd(outputPipe[1]);
-    if (!started) {
-        CloseFd(outputPipe[0]);
-        return std::nullopt;
+    if (started && ReadOutput(outputPipe[0], child, maxBytes, result.text)) {
+        Kill(child, ChildEnd::OutputTooLarge);
     }
-    std::string output = ReadOutput(outputPipe[0], children.front(), maxBytes);
     CloseFd(outputPipe[0]);
+    if (!started) return result;
     WaitForAll(children);
-    if (!children.front().outcome) Kill(children.front());
-    return output;
+    if (!child.outcome) Kill(child, ChildEnd::TimedOut);
+    result.outcome = *child.outcome;
+    return result;
 }
 
 std::vector<ChildOutcome> RunChildren(std::span<const ChildRequest> requests) {
@@ -301,7 +336,7 @@ std::vector<ChildOutcome> RunChildren(std::span<const ChildRequest> requests) {
     std::vector<Child> children(requests.size());
     for (std::size_t i = 0; i < requests.size(); ++i) {
         if (!Spawn(requests[i], children[i])) {
-            children[i].outcome = ChildOutcome::NotStarted;
+            children[i].outcome = ChildOutcome{ChildEnd::NotStarted};
         } else {
             FeedInput(children[i]);
         }
@@ -309,7 +344,7 @@ std::vector<ChildOutcome> RunChildren(std::span<const ChildRequest> requests) {
     WaitForAll(children);
     std::vector<ChildOutcome> outcomes;
     for (Child& child : children) {
-        if (!child.outcome) Kill(child);
+        if (!child.outcome) Kill(child, ChildEnd::TimedOut);
         outcomes.push_back(*child.outcome);
     }
     return outcomes;

@@ -40,9 +40,11 @@ WString FromCodePage(unsigned codePage, std::string_view bytes) {
     const int length = static_cast<int>(bytes.size());
     const int size = ::MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
     if (size <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), size);
-    return FromWide(wide.data(), wide.size());
+    // Straight into the result: a password's text leaves no other copy behind.
+    WString wide(static_cast<std::size_t>(size), u'\0');
+    ::MultiByteToWideChar(codePage, 0, bytes.data(), length,
+                          reinterpret_cast<wchar_t*>(wide.data()), size);
+    return wide;
 }
 
 // The program gets the bytes and turns them back with the same code page: whatever does not

@@ -87,20 +87,26 @@ void ShowAtConsole(std::ostream& stream, HANDLE console) {
 // A line typed at a console in line mode, which hands it over with its CR LF once Enter is
 // pressed; nothing when its input ended first, or the line begins with Ctrl+Z, the console's
 // end of input.
-std::optional<WString> ReadConsoleLine(HANDLE console) {
-    WString line;
+// Wiped when it goes, as is every copy on the way: it may be a password.
+std::optional<SecretText> ReadConsoleLine(HANDLE console) {
+    SecretText typed;
+    std::optional<SecretText> line;
     wchar_t chunk[256];
     for (;;) {
         DWORD got = 0;
-        if (!::ReadConsoleW(console, chunk, 256, &got, nullptr) || got == 0) return std::nullopt;
-        line += win32::FromWide(chunk, got);
-        const std::size_t end = line.find(u'\n');
-        if (end == WString::npos) continue;
-        if (line.front() == u'\x1a') return std::nullopt;
-        line.erase(end);
-        if (!line.empty() && line.back() == u'\r') line.pop_back();
-        return line;
+        if (!::ReadConsoleW(console, chunk, 256, &got, nullptr) || got == 0) break;
+        typed.append(WStringView(reinterpret_cast<const WChar*>(chunk), got));
+        WStringView text = typed.view();
+        const std::size_t end = text.find(u'\n');
+        if (end == WStringView::npos) continue;
+        if (text.front() == u'\x1a') break;
+        text = text.substr(0, end);
+        if (!text.empty() && text.back() == u'\r') text.remove_suffix(1);
+        line.emplace(text);
+        break;
     }
+    WipeMemory(chunk, sizeof chunk);
+    return line;
 }
 
 // A line of at most this many bytes is taken from a console or a pipe.
@@ -220,7 +226,7 @@ InputLine LineInput::Next(std::size_t maxBytes) {
     if (IsConsole(input)) {
         const auto line = ReadConsoleLine(input);
         if (!line) return {InputLine::Status::Ended, {}};
-        std::string text = ToUtf8(*line);
+        SecretBytes text = ToUtf8Secret(line->view());
         if (text.size() > maxBytes) return {InputLine::Status::TooLong, {}};
         return {InputLine::Status::Read, std::move(text)};
     }
@@ -241,19 +247,20 @@ InputLine LineInput::Next(std::size_t maxBytes) {
             break;
         }
         if (line.text.size() == maxBytes) return {InputLine::Status::TooLong, {}};
-        line.text += c;
+        line.text.push_back(c);
     }
+    WipeMemory(&c, sizeof c);
     if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
     return line;
 }
 
-std::optional<std::string> ReadStandardInputLine() {
+std::optional<SecretBytes> ReadStandardInputLine() {
     InputLine line = LineInput::StandardInput().Next(kMaxTerminalLine);
     if (line.status != InputLine::Status::Read) return std::nullopt;
     return std::move(line.text);
 }
 
-std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
+std::optional<SecretBytes> ReadHiddenLine(std::string_view prompt) {
     const Handle input = OpenConsole(L"CONIN$");
     const Handle output = OpenConsole(L"CONOUT$");
     DWORD mode = 0;
@@ -272,7 +279,7 @@ std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
     ::SetConsoleCtrlHandler(RestoreEcho, FALSE);
     g_silencedInput = nullptr;
     if (!line) return std::nullopt;
-    return ToUtf8(*line);
+    return ToUtf8Secret(line->view());
 }
 
 std::optional<std::string> AskAtTerminal(std::string_view question) {
@@ -285,7 +292,7 @@ std::optional<std::string> AskAtTerminal(std::string_view question) {
     WriteToConsole(output.get(), FromUtf8(question));
     const auto line = ReadConsoleLine(input.get());
     if (!line) return std::nullopt;
-    return ToUtf8(*line);
+    return ToUtf8(line->view());
 }
 
 std::optional<int> OutputTerminalWidth() {

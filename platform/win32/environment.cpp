@@ -1,7 +1,5 @@
 #include "platform/environment.h"
 
-#include <stdlib.h>
-
 #include "platform/text.h"
 #include "platform/win32/system.h"
 #include "platform/win32/wide.h"
@@ -22,14 +20,6 @@ std::optional<std::string> GetEnvironmentVariable(const char* name) {
     const auto value = GetEnvironmentPath(name);
     if (!value) return std::nullopt;
     return ToUtf8(*value);
-}
-
-// Through the run-time library, so that its copy of the environment and the system's (which
-// every process started later inherits) both change.
-bool SetEnvironmentVariable(const char* name, const WString& value) {
-    if (GetEnvironmentVariable(name) == ToUtf8(value)) return true;
-    const WString wideName = FromUtf8(name);
-    return ::_wputenv_s(win32::Wide(wideName), win32::Wide(value)) == 0;
 }
 
 }  // namespace zyld::platform

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cwchar>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -49,31 +49,6 @@ bool ArgumentsReachChild(const ChildRequest& request) {
         request.arguments == ChildArguments::OpenSslUtf8 ? ReachesUtf8Child : ReachesNarrowChild;
     return std::all_of(request.argv.begin(), request.argv.end(),
                        [&](const WString& argument) { return reaches(argument); });
-}
-
-// The host's environment with OPENSSL_WIN32_UTF8 set, for a tool that reads its arguments as
-// UTF-8 from the wide command line; nothing (the host's own) for any other child.
-std::optional<std::wstring> ChildEnvironment(const ChildRequest& request) {
-    if (request.arguments != ChildArguments::OpenSslUtf8) return std::nullopt;
-    constexpr std::wstring_view kName = L"OPENSSL_WIN32_UTF8=";
-    std::wstring block;
-    if (wchar_t* inherited = ::GetEnvironmentStringsW()) {
-        for (const wchar_t* entry = inherited; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-            const std::wstring_view text(entry);
-            const bool named =
-                text.size() >= kName.size() &&
-                ::CompareStringOrdinal(entry, static_cast<int>(kName.size()), kName.data(),
-                                       static_cast<int>(kName.size()), TRUE) == CSTR_EQUAL;
-            if (named) continue;
-            block.append(text);
-            block += L'\0';
-        }
-        ::FreeEnvironmentStringsW(inherited);
-    }
-    block.append(kName);
-    block += L"1";
-    block += L'\0';
-    return block;
 }
 
 Handle OpenNullDevice() {
@@ -154,6 +129,29 @@ private:
     LPPROC_THREAD_ATTRIBUTE_LIST m_list = nullptr;
 };
 
+// The request's environment as CreateProcessW takes it: "NAME=value" entries, each ending in a
+// zero, sorted by name without regard to case, and one more zero at the end. A tool that reads
+// its arguments as UTF-8 is told so by OPENSSL_WIN32_UTF8.
+std::wstring EnvironmentBlock(const ChildRequest& request) {
+    ChildEnvironment environment = request.environment;
+    if (request.arguments == ChildArguments::OpenSslUtf8) {
+        environment.push_back({"OPENSSL_WIN32_UTF8", u"1"});
+    }
+    const auto byName = [](const EnvironmentEntry& a, const EnvironmentEntry& b) {
+        return ::CompareStringOrdinal(Wide(FromUtf8(a.name)), -1, Wide(FromUtf8(b.name)), -1,
+                                      TRUE) == CSTR_LESS_THAN;
+    };
+    std::sort(environment.begin(), environment.end(), byName);
+    std::wstring block;
+    for (const EnvironmentEntry& entry : environment) {
+        block += Wide(FromUtf8(entry.name + '='));
+        block += Wide(entry.value);
+        block += L'\0';
+    }
+    block += L'\0';
+    return block;
+}
+
 // Starts the child suspended, puts it into its job and only then lets it run, so that nothing it
 // starts can escape the job. Its standard output is the handle given (inheritable), else NUL.
 bool Spawn(const ChildRequest& request, Child& child, HANDLE standardOutput = nullptr) {
@@ -185,12 +183,12 @@ bool Spawn(const ChildRequest& request, Child& child, HANDLE standardOutput = nu
     startup.StartupInfo.hStdOutput = standardOutput;
     startup.StartupInfo.hStdError = nullDevice.get();
     startup.lpAttributeList = handleList.get();
-    std::optional<std::wstring> environment = ChildEnvironment(request);
     PROCESS_INFORMATION info{};
     const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
                         EXTENDED_STARTUPINFO_PRESENT;
+    std::wstring environment = EnvironmentBlock(request);
     if (!::CreateProcessW(Wide(program), reinterpret_cast<wchar_t*>(commandLine.data()), nullptr,
-                          nullptr, TRUE, flags, environment ? environment->data() : nullptr,
+                          nullptr, TRUE, flags, environment.data(),
                           request.workFolder.empty() ? nullptr : Wide(request.workFolder),
                           &startup.StartupInfo, &info)) {
         return false;
@@ -264,10 +262,14 @@ void Finish(Child& child, ChildOutcome outcome) {
     child.outcome = outcome;
 }
 
+// A process that an unhandled exception ended has the exception's code as its exit code: a
+// status of the system's own (facility 0), of warning or error severity, such as 0xC0000005.
+bool IsExceptionCode(DWORD code) { return (code & 0xBFFF0000) == 0x80000000; }
+
 ChildOutcome ExitOutcome(HANDLE process) {
     DWORD code = 1;
     ::GetExitCodeProcess(process, &code);
-    return code == 0 ? ChildOutcome::Succeeded : ChildOutcome::Failed;
+    return ChildOutcome{IsExceptionCode(code) ? ChildEnd::Killed : ChildEnd::Exited, code};
 }
 
 DWORD MillisecondsUntil(Clock::time_point deadline) {
@@ -305,7 +307,7 @@ void WaitForAll(std::span<Child> children) {
             for (Child* child : owners) {
                 if (!child->outcome) {
                     Kill(*child);
-                    Finish(*child, ChildOutcome::TimedOut);
+                    Finish(*child, ChildOutcome{ChildEnd::TimedOut});
                 }
             }
             return;
@@ -313,7 +315,7 @@ void WaitForAll(std::span<Child> children) {
         for (Child& child : children) {
             if (!child.outcome && Clock::now() >= child.deadline) {
                 Kill(child);
-                Finish(child, ChildOutcome::TimedOut);
+                Finish(child, ChildOutcome{ChildEnd::TimedOut});
             }
         }
     }
@@ -323,20 +325,20 @@ void RunBatch(std::span<const ChildRequest> requests, std::span<Child> children)
     for (std::size_t i = 0; i < requests.size(); ++i) {
         if (!Spawn(requests[i], children[i])) {
             StopFeeding(children[i]);
-            children[i].outcome = ChildOutcome::NotStarted;
+            children[i].outcome = ChildOutcome{ChildEnd::NotStarted};
         } else if (requests[i].input) {
-            StartFeeding(children[i], *requests[i].input);
+            StartFeeding(children[i], requests[i].input->view());
         }
     }
     WaitForAll(children);
 }
 
 // Takes what the pipe holds now, up to the room left; false once every writer has gone.
-bool TakeAvailable(HANDLE pipe, std::string& output, std::size_t maxBytes) {
+bool TakeAvailable(HANDLE pipe, std::string& output, std::size_t room) {
     DWORD available = 0;
     if (!::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
-    const auto room = static_cast<DWORD>(std::min<std::size_t>(maxBytes - output.size(), 1 << 16));
-    const DWORD wanted = std::min(available, room);
+    const auto wanted = static_cast<DWORD>(
+        std::min<std::size_t>({available, room - output.size(), std::size_t{1} << 16}));
     if (wanted == 0) return true;
     std::string chunk(wanted, '\0');
     DWORD got = 0;
@@ -351,12 +353,19 @@ constexpr DWORD kOutputPollMs = 5;
 
 }  // namespace
 
-std::optional<std::string> ReadChildOutput(const ChildRequest& request, std::size_t maxBytes) {
-    if (request.input) return std::nullopt;
+std::string DescribeKill(std::uint32_t code) {
+    char text[32];
+    std::snprintf(text, sizeof text, "exception 0x%08X", static_cast<unsigned>(code));
+    return text;
+}
+
+ChildOutput ReadChildOutput(const ChildRequest& request, std::size_t maxBytes) {
+    ChildOutput result;
+    if (request.input) return result;
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    if (!::CreatePipe(&readEnd, &writeEnd, &inheritable, 1 << 16)) return std::nullopt;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inheritable, 1 << 16)) return result;
     Handle output(readEnd);
     Handle childOutput(writeEnd);
     ::SetHandleInformation(output.get(), HANDLE_FLAG_INHERIT, 0);
@@ -365,22 +374,28 @@ std::optional<std::string> ReadChildOutput(const ChildRequest& request, std::siz
     childOutput.reset();
     if (!started) {
         StopFeeding(child);
-        return std::nullopt;
+        return result;
     }
-    std::string text;
-    while (text.size() < maxBytes && TakeAvailable(output.get(), text, maxBytes) &&
+    // One byte more than wanted tells that the child has more to say.
+    const std::size_t room = maxBytes + 1;
+    std::string& text = result.text;
+    while (text.size() < room && TakeAvailable(output.get(), text, room) &&
            Clock::now() < child.deadline) {
         if (::WaitForSingleObject(child.process.get(), kOutputPollMs) == WAIT_OBJECT_0) break;
     }
-    // A child with more to say than is wanted is told so: its next write fails.
-    if (text.size() >= maxBytes) output.reset();
+    if (text.size() > maxBytes) {
+        Kill(child);
+        Finish(child, ChildOutcome{ChildEnd::OutputTooLarge});
+    }
     WaitForAll(std::span<Child>(&child, 1));
     // Every writer has gone with the child's job: what is left can be taken without waiting.
-    for (std::size_t before = text.size(); output.valid() && text.size() < maxBytes;
-         before = text.size()) {
-        if (!TakeAvailable(output.get(), text, maxBytes) || text.size() == before) break;
+    for (std::size_t before = text.size(); text.size() < room; before = text.size()) {
+        if (!TakeAvailable(output.get(), text, room) || text.size() == before) break;
     }
-    return text;
+    result.outcome =
+        text.size() > maxBytes ? ChildOutcome{ChildEnd::OutputTooLarge} : *child.outcome;
+    text.resize(std::min(text.size(), maxBytes));
+    return result;
 }
 
 std::vector<ChildOutcome> RunChildren(std::span<const ChildRequest> requests) {

@@ -11,5 +11,4 @@
 #include <shlobj.h>
 
 #undef GetEnvironmentVariable
-#undef SetEnvironmentVariable
 #undef ReplaceFile

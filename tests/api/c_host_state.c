@@ -1,6 +1,6 @@
 /* A host written in C that shows the signature dialog for real and then checks that the module
- * left its process as it found it: locale, signal dispositions and environment (RANDFILE apart,
- * which the module sets for the tool). Usage: c_host_state ID_FILE PASSWORD
+ * left its process as it found it: locale, signal dispositions and environment (the tool gets an
+ * environment of the module's own making). Usage: c_host_state ID_FILE PASSWORD
  * The dialog must be closed from outside (the test presses Escape in it). */
 #define _POSIX_C_SOURCE 200809L
 #include <locale.h>
@@ -31,7 +31,7 @@ static void take(struct State* state) {
     for (int sig = 1; sig < MAX_SIGNAL; ++sig) sigaction(sig, NULL, &state->actions[sig]);
     state->envCount = 0;
     for (char** e = environ; *e != NULL && state->envCount < MAX_ENV; ++e) {
-        if (strncmp(*e, "RANDFILE=", 9) != 0) state->env[state->envCount++] = strdup(*e);
+        state->env[state->envCount++] = strdup(*e);
     }
 }
 

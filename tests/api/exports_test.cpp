@@ -5,6 +5,7 @@
 #include "tests/support/certificates.h"
 #include "tests/support/host_text.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/sandbox_system.h"
 
 namespace zyld {
 namespace {
@@ -207,6 +208,56 @@ TEST_F(Exports, AWorkspaceThatCannotBePreparedIsAnUnexpectedError) {
     EXPECT_EQ(ZYLDVALIDATE(Path("id.pfx").c_str(), ZYLD_TEXT("pw")), ZYLDVALIDATE_ERROR);
     EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), Path("id.pfx").c_str(), ZYLD_TEXT("pw")),
               ZYLDEXPORT_ERROR);
+}
+
+// A host's settings for the tool never reach it: a configuration that loads a provider of
+// someone else's choosing (here one that cannot load, which fails every run that reads it), and
+// the folders the tool loads providers and engines from (here with a planted legacy provider,
+// which the older ciphers of a legacy ID would need).
+TEST_F(Exports, TheHostsToolSettingsNeverReachTheTool) {
+    const fs::path planted = sandbox.root() / "planted";
+    fs::create_directories(planted);
+    const std::string provider = (planted / "provider.so").generic_string();
+    test::WriteFile(planted / "provider.so", "no library");
+    test::WriteFile(planted / "legacy.so", "no library");
+    test::WriteFile(planted / "legacy.dll", "no library");
+    test::WriteFile(planted / "openssl.cnf",
+                    "openssl_conf = init\n[init]\nproviders = providers\n"
+                    "[providers]\nplanted = planted\n[planted]\nmodule = " +
+                        provider + "\nactivate = 1\n");
+    sandbox.SetEnv("OPENSSL_CONF", (planted / "openssl.cnf").string());
+    sandbox.SetEnv("OPENSSL_MODULES", planted.string());
+    sandbox.SetEnv("OPENSSL_ENGINES", planted.string());
+
+    const auto id = Path("id.pfx");
+    ASSERT_EQ(Create(id), ZYLDCREATE_OK);
+    EXPECT_EQ(ZYLDVALIDATE(id.c_str(), kPassword), ZYLDVALIDATE_OPENS);
+    EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), id.c_str(), kPassword), ZYLDEXPORT_WRITTEN);
+    const fs::path legacy = sandbox.root() / "legacy.pfx";
+    test::MakeLegacyId(legacy, "old secret");
+    EXPECT_EQ(ZYLDVALIDATE(H(legacy.string()).c_str(), ZYLD_TEXT("old secret")),
+              ZYLDVALIDATE_OPENS);
+}
+
+// The tool gets its random-state file in its own environment: the host's RANDFILE, or its
+// absence, is the same after each call as before.
+TEST_F(Exports, TheHostsRandFileIsLeftAsItWas) {
+    const auto id = Path("id.pfx");
+    for (const std::optional<std::string>& hosts :
+         {std::optional<std::string>(), std::optional<std::string>("/home/jane/.rnd")}) {
+        if (hosts) {
+            sandbox.SetEnv("RANDFILE", *hosts);
+        } else {
+            sandbox.UnsetEnv("RANDFILE");
+        }
+        fs::remove(test::HostUtf8(id));
+        ASSERT_EQ(Create(id), ZYLDCREATE_OK);
+        EXPECT_EQ(test::system::GetEnv("RANDFILE"), hosts);
+        EXPECT_EQ(ZYLDVALIDATE(id.c_str(), kPassword), ZYLDVALIDATE_OPENS);
+        EXPECT_EQ(test::system::GetEnv("RANDFILE"), hosts);
+        EXPECT_EQ(ZYLDEXPORT(Path("id.cer").c_str(), id.c_str(), kPassword), ZYLDEXPORT_WRITTEN);
+        EXPECT_EQ(test::system::GetEnv("RANDFILE"), hosts);
+    }
 }
 
 // Passwords that the tool would cut or read as another password are refused before any run.

@@ -1,8 +1,10 @@
-// Stands in for the openssl program in tests. Driven by the environment it inherits:
-//   ZYLD_FAKE_LOG      append a record of this run (process id, arguments, environment, open
-//                      descriptors, blocked and ignored signals, core limit, working folder,
-//                      standard input) to this file
-//   ZYLD_FAKE_HANG     the run never ends
+// Stands in for the openssl program in tests. Driven by the environment it is given, and by the
+// settings its test left for it (run_rules.h):
+//   ZYLD_FAKE_LOG      append a record of this run (process id, arguments, the environment it
+//                      was given, open descriptors, blocked and ignored signals, core limit,
+//                      working folder, standard input) to this file
+//   ZYLD_FAKE_HANG     the run never ends, and ignores every signal that it can
+//   ZYLD_FAKE_CRASH    the run crashes (SIGSEGV) once it has read its input
 //   ZYLD_FAKE_FAIL     the run exits with status 1 at once, without output
 //   ZYLD_FAKE_PARTIAL  the run writes ZYLD_FAKE_BYTES bytes (4 unless set) to its -out file and
 //                      exits with status 0
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/fake_tool/run_rules.h"
 
@@ -42,7 +45,14 @@ std::string ReadAll(int fd) {
     return data;
 }
 
-void Record(int argc, char** argv, const std::string& input) {
+std::vector<std::string> GivenEnvironment() {
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e) entries.emplace_back(*e);
+    return entries;
+}
+
+void Record(int argc, char** argv, const std::vector<std::string>& environment,
+            const std::string& input) {
     const char* log = std::getenv("ZYLD_FAKE_LOG");
     if (log == nullptr) return;
     FILE* out = std::fopen(log, "a");
@@ -50,7 +60,9 @@ void Record(int argc, char** argv, const std::string& input) {
     std::fprintf(out, "run %s\n", argc > 1 ? argv[1] : "");
     std::fprintf(out, "pid %d\n", static_cast<int>(::getpid()));
     for (int i = 1; i < argc; ++i) std::fprintf(out, "arg %s\n", Escaped(argv[i]).c_str());
-    for (char** e = environ; *e != nullptr; ++e) std::fprintf(out, "env %s\n", Escaped(*e).c_str());
+    for (const std::string& entry : environment) {
+        std::fprintf(out, "env %s\n", Escaped(entry).c_str());
+    }
     if (DIR* fds = ::opendir("/proc/self/fd")) {
         const int own = ::dirfd(fds);
         while (const dirent* entry = ::readdir(fds)) {
@@ -122,11 +134,25 @@ int RunRealTool(char** argv, const std::string& input) {
 
 }  // namespace
 
+[[noreturn]] void Hang() {
+    for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_IGN);
+    for (;;) ::pause();
+}
+
 int main(int argc, char** argv) {
+    const std::vector<std::string> environment = GivenEnvironment();
+    const std::string program = argv[0];
+    zyld::fake::LoadSettings(std::filesystem::path(program).parent_path(),
+                             [](const std::string& name, const std::string& value) {
+                                 ::setenv(name.c_str(), value.c_str(), 1);
+                             });
     const std::string input = ReadAll(STDIN_FILENO);
-    Record(argc, argv, input);
-    if (Is("ZYLD_FAKE_HANG", argc, argv)) {
-        for (;;) ::pause();
+    Record(argc, argv, environment, input);
+    if (Is("ZYLD_FAKE_HANG", argc, argv)) Hang();
+    if (Is("ZYLD_FAKE_CRASH", argc, argv)) {
+        // The default action, whatever a sanitizer of this build put in its place.
+        ::signal(SIGSEGV, SIG_DFL);
+        ::raise(SIGSEGV);
     }
     if (Is("ZYLD_FAKE_FAIL", argc, argv)) return 1;
     if (Is("ZYLD_FAKE_PARTIAL", argc, argv)) {

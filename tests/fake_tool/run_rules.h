@@ -6,9 +6,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace zyld::fake {
+
+// The module starts the tool with an environment of its own making, so a test cannot hand its
+// settings down through its own. It leaves them in fake-tool.env (NAME=VALUE lines) at the top of
+// its sandbox: the folder of the program as started, or one of the two above it. set(name,
+// value) puts each into this run's environment. The folder is a path, not a narrow string, so
+// that it opens whatever its name on Windows too.
+template <class Set>
+void LoadSettings(std::filesystem::path folder, Set set) {
+    for (int level = 0; level < 3 && !folder.empty(); ++level) {
+        std::ifstream settings(folder / "fake-tool.env");
+        if (settings) {
+            for (std::string line; std::getline(settings, line);) {
+                const std::size_t equals = line.find('=');
+                if (equals != std::string::npos)
+                    set(line.substr(0, equals), line.substr(equals + 1));
+            }
+            return;
+        }
+        folder = folder.parent_path();
+    }
+}
 
 inline bool HasArgument(int argc, char** argv, const std::string& wanted) {
     for (int i = 2; i < argc; ++i) {

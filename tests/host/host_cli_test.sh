@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Drives the zyldsign host program as a user would: exit codes and messages of every command.
-# Usage: host_cli_test.sh PATH_TO_ZYLDSIGN
+# Usage: host_cli_test.sh PATH_TO_ZYLDSIGN PATH_TO_FAKE_TOOL
 set -uo pipefail
 host="$1"
+fake_tool="$2"
 root=$(mktemp -d)
 trap 'mountpoint -q "$root/locked" 2>/dev/null && umount "$root/locked"; rm -rf "$root"' EXIT
 export HOME="$root/home" XDG_DATA_HOME="$root/data" XDG_RUNTIME_DIR="$root/run"
@@ -286,7 +287,30 @@ XDG_RUNTIME_DIR="$root/shared-run" TMPDIR="$root/shared-tmp" expect 3 "no privat
     "$host" validate --password-stdin "$race"
 expect_output "refused $root/shared-run, $root/shared-tmp/zyldsign-$(id -u)"
 
-ZYLDSIGN_LIBRARY="$root/missing.so" expect 3 "no module" "$host" validate --password-stdin "$id"
+# A tool that crashes or runs out of time is no wrong password: the program says which, and
+# exits with 3. The fake tool finds what to do in fake-tool.env above its Security folder.
+faulty="$root/faulty"
+mkdir -p "$faulty/Security"
+ln -s "$fake_tool" "$faulty/Security/openssl"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\ZYL Technologies\\Ostrafel7]\r\n"ProgramPath32"="%s"\r\n' \
+    "$faulty" >"$root/faulty.reg"
+printf 'ZYLD_FAKE_CRASH=pkcs12\n' >"$faulty/fake-tool.env"
+input="pass $winner"
+for command in validate "export" import; do
+    destination=()
+    [ "$command" = export ] && destination=("$root/crashed.cer")
+    ZYLDSIGN_REGISTRY="$root/faulty.reg" expect 3 "$command with a crashing tool" \
+        "$host" "$command" --password-stdin "$race" "${destination[@]}"
+    expect_output "the certificate tool crashed or was killed (signal 11 (Segmentation fault))"
+done
+check "nothing exported or imported" test ! -e "$root/crashed.cer" -a ! -e "$store/race.pfx"
+printf 'ZYLD_FAKE_HANG=req\n' >"$faulty/fake-tool.env"
+ZYLDSIGN_REGISTRY="$root/faulty.reg" expect 3 "create with a tool out of time" \
+    "$host" create --password-stdin --name Slow "$root/slow.pfx"
+expect_output "the certificate tool ran out of time"
+check "nothing created" test ! -e "$root/slow.pfx"
+
+ZYLDSIGN_LIBRARY="$root/missing.so" expect 3 "no module" "$host" sign "$root/settings.txt"
 
 # Passwords from where scripts keep them, and passwords refused before any tool runs: a NUL would
 # cut the password short, bytes that are no UTF-8 would become another password.

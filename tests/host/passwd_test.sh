@@ -84,9 +84,10 @@ refused 2 "a new password with a NUL" 'old pass\nab\0cd\n' --password-stdin "$id
 refused 4 "a missing ID" 'old pass\nnew pass\n' --password-stdin "$root/none.pfx"
 grep -q "no file $root/none.pfx" "$root/err" || fail "the missing ID is not named"
 
-# The fault matrix: each tool run of the change, spoiled each way the fake tool knows. The
-# check of the old password and the proof read into nowhere, so only a run that fails counts
-# there.
+# The fault matrix: each tool run of the change, spoiled each way the fake tool knows (told in
+# fake-tool.env above its Security folder). The check of the old password and the proof read
+# into nowhere, so only a run that fails counts there. A run that was killed is a failure of the
+# tool, not a refusal: exit code 3.
 cp "$id" "$root/id.before"
 steps=(
     "check:pkcs12 $id !-passout"
@@ -98,15 +99,18 @@ for step in "${steps[@]}"; do
     for fault in FAIL PARTIAL GARBAGE CUT KILLED EXIT; do
         name="${step%%:*}"
         [[ $name == @(check|prove) ]] && [[ $fault == @(PARTIAL|GARBAGE|CUT) ]] && continue
-        env "ZYLD_FAKE_$fault=${step#*:}" "$host" passwd --password-stdin "$id" \
-            <<<$'old pass\nnew pass' >"$root/out" 2>"$root/err"
+        printf 'ZYLD_FAKE_%s=%s\n' "$fault" "${step#*:}" >"$root/install/fake-tool.env"
+        "$host" passwd --password-stdin "$id" <<<$'old pass\nnew pass' >"$root/out" 2>"$root/err"
         code=$?
-        [ "$code" = 1 ] || fail "$fault at $name: exit $code, wanted 1"
+        want=1
+        [ "$fault" = KILLED ] && want=3
+        [ "$code" = "$want" ] || fail "$fault at $name: exit $code, wanted $want"
         cmp -s "$id" "$root/id.before" || fail "$fault at $name: the old file changed"
         cmp -s "$cert" "$root/cert.before" || fail "$fault at $name: the certificate changed"
         no_temporary_left "$fault at $name"
     done
 done
+rm "$root/install/fake-tool.env"
 opens "old pass" || fail "the ID no longer opens with its password after the faults"
 
 [ "$failures" = 0 ] && echo "passwd: all checks passed"

@@ -102,9 +102,11 @@ mkdir -p "$root/install/Security" "$root/crash"
 ln -s "$fake" "$root/install/Security/openssl"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\ZYL Technologies\\Ostrafel7]\r\n"ProgramPath32"="%s"\r\n' \
     "$root/install" >"$root/fake.reg"
+# The fake tool finds what to do in fake-tool.env above its Security folder.
+printf 'ZYLD_FAKE_HANG=pkcs12\n' >"$root/install/fake-tool.env"
 (
     cd "$root/crash" && ulimit -c unlimited &&
-        exec env ZYLDSIGN_REGISTRY="$root/fake.reg" ZYLD_FAKE_HANG=pkcs12 \
+        exec env ZYLDSIGN_REGISTRY="$root/fake.reg" \
             "$host" validate --password-stdin "$id" <<<"typed new" >/dev/null 2>&1
 ) &
 crashing=$!
@@ -117,7 +119,8 @@ grep -E "^Max core file size +0 +0 " "/proc/$crashing/limits" >/dev/null ||
     fail "the core limit of a program holding a password: $(grep core "/proc/$crashing/limits")"
 kill -SEGV "$crashing"
 wait "$crashing"
-[ -n "$tool" ] && kill "$tool"
+# The fake tool's hang ignores every signal it can.
+[ -n "$tool" ] && kill -KILL "$tool"
 [ -z "$(ls "$root/crash")" ] || fail "a crash with a password in memory left $(ls "$root/crash")"
 
 [ "$failures" = 0 ] && echo "at a terminal: all checks passed"

@@ -58,7 +58,7 @@ TEST_F(SmallDialogsOnScreen, PasswordPromptOpenedFromAnotherDialogsOk) {
     });
     EXPECT_EQ(outer.DoModal(), kit::kIdOk);
     EXPECT_EQ(prompt.m_bOK, 1);
-    EXPECT_EQ(prompt.m_strConfirmed, std::u16string(37, u'x') + u"Пар");
+    EXPECT_EQ(prompt.m_strConfirmed.view(), std::u16string(37, u'x') + u"Пар");
 }
 
 TEST_F(SmallDialogsOnScreen, ExportTypeByItsRadioButtons) {

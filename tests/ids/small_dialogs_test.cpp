@@ -41,7 +41,7 @@ TEST_F(PasswordPrompt, OkConfirmsWhatWasTyped) {
     });
     EXPECT_EQ(prompt.DoModal(), kit::kIdOk);
     EXPECT_EQ(prompt.m_bOK, 1);
-    EXPECT_EQ(prompt.m_strConfirmed, u"Geheim-Пароль");
+    EXPECT_EQ(prompt.m_strConfirmed.view(), u"Geheim-Пароль");
 }
 
 struct NotConfirmedCase {
@@ -65,7 +65,7 @@ TEST_P(PasswordPromptNotConfirmed, LeavesTheConfirmedEntryAsItWas) {
     prompt.DoModal();
     EXPECT_EQ(prompt.DoModal(), kit::kIdCancel);
     EXPECT_EQ(prompt.m_bOK, 0);
-    EXPECT_EQ(prompt.m_strConfirmed, u"first");
+    EXPECT_EQ(prompt.m_strConfirmed.view(), u"first");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +90,7 @@ TEST_F(PasswordPrompt, ShownAgainItStartsWithThePreviousEntry) {
     });
     prompt.DoModal();
     prompt.DoModal();
-    EXPECT_EQ(prompt.m_strConfirmed, u"mistyped!");
+    EXPECT_EQ(prompt.m_strConfirmed.view(), u"mistyped!");
 }
 
 // Every password the tool can take fits, so that no digital ID it made is locked.
@@ -110,12 +110,12 @@ TEST_F(PasswordPrompt, TakesAsManyCharactersAsTheToolAndNoMore) {
         d.Click(kit::kIdOk);
     });
     prompt.DoModal();
-    EXPECT_EQ(prompt.m_strConfirmed, longest);
+    EXPECT_EQ(prompt.m_strConfirmed.view(), longest);
 }
 
 TEST_F(PasswordPrompt, ALongerEntryFromTheProgramIsRefusedAtOk) {
     CPasswordPrompt prompt;
-    prompt.m_strConfirmed = u"kept";
+    prompt.m_strConfirmed = platform::SecretText(u"kept");
     prompt.m_strInput = std::u16string(kToolPasswordMaxCharacters + 1, u'x');
     m_user
         .ExpectDialog(resources::kIddPasswordPrompt,
@@ -127,7 +127,7 @@ TEST_F(PasswordPrompt, ALongerEntryFromTheProgramIsRefusedAtOk) {
         .AnswerMessage(kit::kIdpParseStringSize);
     EXPECT_EQ(prompt.DoModal(), kit::kIdCancel);
     EXPECT_EQ(prompt.m_bOK, 0);
-    EXPECT_EQ(prompt.m_strConfirmed, u"kept");
+    EXPECT_EQ(prompt.m_strConfirmed.view(), u"kept");
     EXPECT_EQ(m_user.Messages().at(0).request.text, u"Please enter no more than 1023 characters.");
 }
 

@@ -88,6 +88,23 @@ TEST_F(ImportCommand, TheImportedIdIsSelected) {
     EXPECT_EQ(selected, u"Zed");
 }
 
+// A tool that crashes while it proves the password is no wrong password: the user is told that
+// the password was not checked, and nothing is imported.
+TEST_F(ImportCommand, AToolThatCrashesIsToldApartFromAWrongPassword) {
+    const fs::path source = Outside() / "Alice.pfx";
+    MakeIdFile(source, u"Alice", u"right");
+    sandbox.InstallFakeTool();
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_CRASH", "pkcs12");
+    ImportOnce();
+    user.ChooseFile(W(source.string()));
+    Answer(u"right");
+    user.AnswerMessage(text::kIdsToolFailed);
+    CancelPrompt();
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_TRUE(namesAfter.empty());
+    EXPECT_FALSE(fs::exists(Store() / "Alice.pfx"));
+}
+
 TEST_F(ImportCommand, TakesTheIdAfterWrongPasswordsAndCreatesTheCertificateFolder) {
     const fs::path source = Outside() / "Alice.pfx";
     MakeIdFile(source, u"Alice", u"right");

@@ -161,7 +161,9 @@ TEST_F(NewCommand, ALongPasswordIsConfirmedAndOpensTheNewId) {
         });
     EXPECT_EQ(Sign(), -1);
     EXPECT_TRUE(user.Messages().empty());
-    EXPECT_EQ(COpenSsl().CheckPassword(W((Store() / "Jane.pfx").string()), password), 1);
+    EXPECT_EQ(COpenSsl().CheckPassword(W((Store() / "Jane.pfx").string()),
+                                       platform::SecretText(password)),
+              1);
 }
 
 TEST_F(NewCommand, APasswordWithALineBreakIsRefusedAndTheDialogStaysOpen) {
@@ -248,7 +250,7 @@ TEST_F(NewCommand, AMissingToolIsReportedWithItsCodeAndLeavesNoFile) {
 TEST_F(NewCommand, AFailedCertificateExtractionRemovesTheNewIdWithCode2000) {
     // The ID is made, but the extraction of its certificate fails.
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_FAIL", "pkcs12 -nokeys");
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_FAIL", "pkcs12 -nokeys");
     user.ExpectDialog(kSignatureDialog,
                       [](DialogDriver& d) {
                           d.Click(ctl::kNew);

@@ -100,6 +100,26 @@ TEST_F(SignDialog, SignModeAsksUntilThePasswordOpensTheId) {
     EXPECT_EQ(user.WaitCursorDepth(), 0);
 }
 
+// A tool that crashes while it checks the password is no wrong password: the user is told that
+// the password was not checked, and asked again.
+TEST_F(SignDialog, AToolThatCrashesIsToldApartFromAWrongPassword) {
+    AddId("Jane", u"Jane Doe", u"right one");
+    sandbox.InstallFakeTool();
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_CRASH", "pkcs12");
+    ZYLD_WCHAR out[64] = {};
+    user.ExpectDialog(kSignatureDialog,
+                      [](DialogDriver& d) {
+                          d.Click(kit::kIdOk);
+                          d.PressEscape();
+                      })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"right one"); })
+        .AnswerMessage(text::kIdsToolFailed)
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { p.PressEscape(); });
+    EXPECT_EQ(Sign(1, out, 64), -1);
+    EXPECT_EQ(HostText(out), u"");
+    EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Exclamation);
+}
+
 // A pasted line break would make the tool read another password: the user is told, and asked
 // again.
 TEST_F(SignDialog, APasswordWithALineBreakIsRefusedAndAskedForAgain) {

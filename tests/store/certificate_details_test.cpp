@@ -142,7 +142,7 @@ TEST(CertificateDetailsRun, HasTheToolPrintNamesAndValidityInThePrivateTemporary
     Sandbox sandbox;
     sandbox.InstallFakeTool();
     const fs::path log = sandbox.root() / "tool.log";
-    sandbox.SetEnv("ZYLD_FAKE_LOG", log.string());
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", log.string());
     COpenSsl openSsl;
     test::CertificateMaker maker(sandbox.root() / "maker");
     const fs::path cert = sandbox.StoreFolder() / "Certs" / "-odd name.cer";

@@ -319,7 +319,7 @@ TEST_F(DetailsBundle, ACertificateNoBundleCanCarryHasItsOwnRun) {
     EXPECT_TRUE(PlainCertificate(test::ReadFile(bad)));
     sandbox.InstallFakeTool();
     const fs::path log = sandbox.root() / "runs.log";
-    sandbox.SetEnv("ZYLD_FAKE_LOG", log.string());
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", log.string());
     const auto details = ReadCertificateDetails(COpenSsl(), paths);
     for (std::size_t i = 0; i < details.size(); ++i) {
         EXPECT_EQ(details[i].subject, i == 17 ? u"" : u"Plain") << i;

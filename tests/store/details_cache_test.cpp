@@ -22,7 +22,7 @@ class DetailsCacheTest : public testing::Test {
 protected:
     void SetUp() override {
         m_sandbox.InstallFakeTool();  // hands every run on to the real tool, and logs it
-        m_sandbox.SetEnv("ZYLD_FAKE_LOG", Log().string());
+        m_sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", Log().string());
         ASSERT_EQ(PrepareStoreFolder(m_storeFolder), 1);
         for (const char* name : {"Anna", "Boris", "Chen"}) AddId(name, std::string("/CN=") + name);
     }

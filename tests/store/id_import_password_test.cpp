@@ -25,8 +25,8 @@ TEST(ImportPassword, IsProvenOnTheKeyEvenWithoutAMac) {
                            "-nomac", "-certpbe", "NONE", "-out", id.string(), "-passout", "stdin"},
                           "right\n"));
     COpenSsl openSsl;
-    EXPECT_FALSE(ReadIdCertificate(openSsl, W(id.string()), u"wrong"));
-    const auto certificate = ReadIdCertificate(openSsl, W(id.string()), u"right");
+    EXPECT_FALSE(ReadIdCertificate(openSsl, W(id.string()), test::Secret(u"wrong")));
+    const auto certificate = ReadIdCertificate(openSsl, W(id.string()), test::Secret(u"right"));
     ASSERT_TRUE(certificate);
     EXPECT_FALSE(test::ReadFile(test::fs::path(test::Utf8(certificate->path()))).empty());
 }

@@ -84,7 +84,8 @@ void MakeKeyAndCertificate(const fs::path& key, const fs::path& cert, const std:
 
 void MakeIdFile(const fs::path& id, const WString& name, const WString& password) {
     COpenSsl tool;
-    EXPECT_EQ(tool.CreateSelfSignedID(W(id.string()), password, name, u"", u"", u"", u"", false, 0),
+    EXPECT_EQ(tool.CreateSelfSignedID(W(id.string()), Secret(password), name, u"", u"", u"", u"",
+                                      false, 0),
               0);
 }
 
@@ -95,7 +96,7 @@ fs::path AddStoreId(const fs::path& storeFolder, const std::string& file, const 
     fs::create_directories(storeFolder / "Certs");
     const fs::path cert = storeFolder / "Certs" / (id.stem().string() + ".cer");
     COpenSsl tool;
-    EXPECT_EQ(tool.ExtractCertificate(W(cert.string()), W(id.string()), password), 1);
+    EXPECT_EQ(tool.ExtractCertificate(W(cert.string()), W(id.string()), Secret(password)), 1);
     return id;
 }
 

@@ -79,11 +79,33 @@ void Sandbox::UnsetEnv(const char* name) {
     system::PutEnv(name, std::nullopt);
 }
 
+void Sandbox::SetFakeToolVariable(const std::string& name, const std::string& value) {
+    m_fakeToolVariables[name] = value;
+    WriteFakeToolSettings();
+}
+
+void Sandbox::UnsetFakeToolVariable(const std::string& name) {
+    m_fakeToolVariables.erase(name);
+    WriteFakeToolSettings();
+}
+
+void Sandbox::WriteFakeToolSettings() const {
+    std::string settings;
+    for (const auto& [variable, setting] : m_fakeToolVariables) {
+        settings += variable + "=" + setting + "\n";
+    }
+    WriteFile(m_root / "fake-tool.env", settings);
+}
+
 void Sandbox::AtEnd(std::function<void()> undo) { m_undo.push_back(std::move(undo)); }
 
 WString W(const std::string& utf8) { return platform::FromUtf8(utf8); }
 
 std::string Utf8(const WString& text) { return platform::ToUtf8(text); }
+
+platform::SecretText Secret(const std::string& utf8) { return platform::SecretText(W(utf8)); }
+
+platform::SecretText Secret(WStringView text) { return platform::SecretText(text); }
 
 std::vector<fs::path> StagedFilesIn(const fs::path& folder) {
     std::vector<fs::path> staged;
@@ -110,8 +132,10 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 bool RunRealTool(const std::vector<std::string>& args, const std::string& input) {
     std::vector<WString> argv{W(RealToolPath())};
     for (const auto& arg : args) argv.push_back(W(arg));
-    const platform::ChildRequest request{argv, W(fs::temp_directory_path().string()), 60000, input};
-    return platform::RunChild(request) == platform::ChildOutcome::Succeeded;
+    const platform::ChildRequest request{argv, W(fs::temp_directory_path().string()), 60000,
+                                         platform::SecretBytes(input),
+                                         platform::SystemChildEnvironment()};
+    return platform::IsSuccess(platform::RunChild(request));
 }
 
 std::string RealToolPath() { return system::BuildTreePath(ZYLD_TEST_OPENSSL).string(); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 
 namespace zyld::test {
@@ -55,6 +56,12 @@ public:
     // Makes the user's application-data folder impossible to find or make.
     void HideApplicationData();
 
+    // Gives the fake tool a setting (a ZYLD_FAKE_... variable) for the rest of the test: the
+    // module starts the tool with an environment of its own, so the sandbox leaves the settings
+    // in a file where the fake tool, installed here, finds them.
+    void SetFakeToolVariable(const std::string& name, const std::string& value);
+    void UnsetFakeToolVariable(const std::string& name);
+
     // Sets a variable for the rest of the test.
     void SetEnv(const char* name, const std::string& value);
     void UnsetEnv(const char* name);
@@ -63,11 +70,14 @@ public:
     void AtEnd(std::function<void()> undo);
 
 private:
+    void WriteFakeToolSettings() const;
+
     void Remember(const char* name);
     void InstallTool(const fs::path& program);
 
     fs::path m_root;
     std::map<std::string, std::optional<std::string>> m_savedEnv;
+    std::map<std::string, std::string> m_fakeToolVariables;
     std::vector<std::function<void()>> m_undo;
 };
 
@@ -76,6 +86,9 @@ bool IsPrivateToUser(const fs::path& file);
 
 WString W(const std::string& utf8);
 std::string Utf8(const WString& text);
+// A password as the module takes it.
+platform::SecretText Secret(const std::string& utf8);
+platform::SecretText Secret(WStringView text);
 
 // Files the module builds beside a destination before moving them into place.
 std::vector<fs::path> StagedFilesIn(const fs::path& folder);

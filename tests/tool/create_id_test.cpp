@@ -24,8 +24,8 @@ protected:
 
     int Create(const fs::path& id, const std::string& password, const WString& cn,
                bool strong = false, unsigned usage = 0) {
-        return openSsl->CreateSelfSignedID(W(id.string()), W(password), cn, u"DE", u"Acme", u"Lab",
-                                           u"a@example.com", strong, usage);
+        return openSsl->CreateSelfSignedID(W(id.string()), test::Secret(password), cn, u"DE",
+                                           u"Acme", u"Lab", u"a@example.com", strong, usage);
     }
 
     fs::path Id(const char* name = "id.pfx") const { return sandbox.root() / name; }
@@ -86,10 +86,10 @@ TEST_F(CreateId, WeakKeyAndAllUsagesByDefault) {
 
 TEST_F(CreateId, SubjectValuesArriveUnchanged) {
     const std::string name = "Jörg \"Q\" O'Neil #1 $HOME \\back\\";
-    ASSERT_EQ(
-        openSsl->CreateSelfSignedID(W(Id().string()), u"pw", W(name), u"ru", u"Иванов и сыновья",
-                                    u"電子署名", u"a#b$c@example.com", false, 0),
-        0);
+    ASSERT_EQ(openSsl->CreateSelfSignedID(W(Id().string()), test::Secret(u"pw"), W(name), u"ru",
+                                          u"Иванов и сыновья", u"電子署名", u"a#b$c@example.com",
+                                          false, 0),
+              0);
     const auto subject = test::CertificateSubject(Id(), "pw");
     EXPECT_EQ(subject.at("CN"), name);
     EXPECT_EQ(subject.at("C"), "ru");
@@ -107,8 +107,9 @@ TEST_F(CreateId, PasswordsWithBlanksQuotesAndBackslashesOpenTheId) {
 }
 
 TEST_F(CreateId, ARefusedSubjectIsAFailureAndLeavesNoFile) {
-    EXPECT_EQ(
-        openSsl->CreateSelfSignedID(W(Id().string()), u"pw", u"", u"", u"", u"", u"", false, 0), 7);
+    EXPECT_EQ(openSsl->CreateSelfSignedID(W(Id().string()), test::Secret(u"pw"), u"", u"", u"", u"",
+                                          u"", false, 0),
+              7);
     EXPECT_EQ(Create(Id(), "pw", WString(65, u'x')), 7);
     EXPECT_FALSE(fs::exists(Id()));
     EXPECT_EQ(sandbox.TempFiles().size(), 1u);

@@ -18,8 +18,8 @@ protected:
     ExtractCertificate() {
         sandbox.InstallRealTool();
         openSsl = std::make_unique<COpenSsl>();
-        EXPECT_EQ(openSsl->CreateSelfSignedID(W(Id().string()), W(kPassword), u"Jane", u"", u"",
-                                              u"", u"", false, 0),
+        EXPECT_EQ(openSsl->CreateSelfSignedID(W(Id().string()), test::Secret(kPassword), u"Jane",
+                                              u"", u"", u"", u"", false, 0),
                   0);
     }
 
@@ -27,7 +27,7 @@ protected:
     fs::path Out(const char* name = "out.cer") const { return sandbox.root() / name; }
 
     int Extract(const fs::path& out, const fs::path& id, const std::string& password) {
-        return openSsl->ExtractCertificate(W(out.string()), W(id.string()), W(password));
+        return openSsl->ExtractCertificate(W(out.string()), W(id.string()), test::Secret(password));
     }
 
     // Only the random-state file of the object stays in the temporary folder.
@@ -66,8 +66,8 @@ TEST_F(ExtractCertificate, OpensLegacyEncryptedIds) {
     test::MakeLegacyId(legacy, "old secret");
     ASSERT_TRUE(fs::exists(legacy));
     EXPECT_EQ(Extract(Out(), legacy, "old secret"), 1);
-    EXPECT_EQ(openSsl->CheckPassword(W(legacy.string()), u"old secret"), 1);
-    EXPECT_EQ(openSsl->CheckPassword(W(legacy.string()), u"wrong"), 0);
+    EXPECT_EQ(openSsl->CheckPassword(W(legacy.string()), test::Secret(u"old secret")), 1);
+    EXPECT_EQ(openSsl->CheckPassword(W(legacy.string()), test::Secret(u"wrong")), 0);
     ExpectNoTemporaryFilesLeft();
 }
 
@@ -101,17 +101,17 @@ TEST_F(ExtractCertificate, AFileWithoutAMacOpensOnlyWithThePasswordOfItsKey) {
         test::RunRealTool({"pkcs12", "-export", "-in", cert.string(), "-inkey", key.string(),
                            "-nomac", "-certpbe", "NONE", "-out", id.string(), "-passout", "stdin"},
                           "right\n"));
-    EXPECT_EQ(openSsl->CheckPassword(W(id.string()), u"right"), 1);
+    EXPECT_EQ(openSsl->CheckPassword(W(id.string()), test::Secret(u"right")), 1);
     for (const char16_t* wrong : {u"wrong", u"Right", u"right "}) {
-        EXPECT_EQ(openSsl->CheckPassword(W(id.string()), wrong), 0);
+        EXPECT_EQ(openSsl->CheckPassword(W(id.string()), test::Secret(wrong)), 0);
     }
     ExpectNoTemporaryFilesLeft();
 }
 
 TEST_F(ExtractCertificate, CheckPasswordLeavesNoFileBehind) {
-    EXPECT_EQ(openSsl->CheckPassword(W(Id().string()), W(kPassword)), 1);
-    EXPECT_EQ(openSsl->CheckPassword(W(Id().string()), u"wrong"), 0);
-    EXPECT_EQ(openSsl->CheckPassword(W(Id().string()), u""), 0);
+    EXPECT_EQ(openSsl->CheckPassword(W(Id().string()), test::Secret(kPassword)), 1);
+    EXPECT_EQ(openSsl->CheckPassword(W(Id().string()), test::Secret(u"wrong")), 0);
+    EXPECT_EQ(openSsl->CheckPassword(W(Id().string()), test::Secret(u"")), 0);
     ExpectNoTemporaryFilesLeft();
 }
 

@@ -34,8 +34,8 @@ TEST_P(PasswordLimit, MatchesWhatTheToolTakesWhole) {
         platform::FromNarrow(platform::ToNarrow(GetParam().password)) != GetParam().password) {
         GTEST_SKIP() << "this platform's narrow encoding lacks the case's characters";
     }
-    EXPECT_EQ(ToolTakesPasswordWhole(GetParam().password, 1), GetParam().oneLine);
-    EXPECT_EQ(ToolTakesPasswordWhole(GetParam().password, 2), GetParam().twoLines);
+    EXPECT_EQ(ToolTakesPasswordWhole(test::Secret(GetParam().password), 1), GetParam().oneLine);
+    EXPECT_EQ(ToolTakesPasswordWhole(test::Secret(GetParam().password), 2), GetParam().twoLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,38 +76,40 @@ TEST_F(PasswordTool, APasswordTheToolWouldCutNeverOpensAnId) {
     MakeWithTool(Id("short.pfx"), "secret");
     MakeWithTool(Id("long.pfx"), Bytes(1023));
     COpenSsl openSsl;
-    EXPECT_EQ(openSsl.CheckPassword(W(Id("short.pfx").string()), u"secret"), 1);
-    EXPECT_EQ(openSsl.CheckPassword(W(Id("short.pfx").string()), u"secret\nanything"), 0);
-    EXPECT_EQ(openSsl.CheckPassword(W(Id("long.pfx").string()), W(Bytes(1023))), 1);
-    EXPECT_EQ(openSsl.CheckPassword(W(Id("long.pfx").string()), W(Bytes(1023) + "x")), 0);
+    EXPECT_EQ(openSsl.CheckPassword(W(Id("short.pfx").string()), test::Secret(u"secret")), 1);
+    EXPECT_EQ(openSsl.CheckPassword(W(Id("short.pfx").string()), test::Secret(u"secret\nanything")),
+              0);
+    EXPECT_EQ(openSsl.CheckPassword(W(Id("long.pfx").string()), test::Secret(Bytes(1023))), 1);
+    EXPECT_EQ(openSsl.CheckPassword(W(Id("long.pfx").string()), test::Secret(Bytes(1023) + "x")),
+              0);
     const fs::path cert = sandbox.root() / "cert.cer";
     EXPECT_EQ(openSsl.ExtractCertificate(W(cert.string()), W(Id("short.pfx").string()),
-                                         u"secret\nanything"),
+                                         test::Secret(u"secret\nanything")),
               0);
     EXPECT_FALSE(fs::exists(cert));
 }
 
 TEST_F(PasswordTool, TheLongestPasswordOfANewIdOpensIt) {
     COpenSsl openSsl;
-    ASSERT_EQ(openSsl.CreateSelfSignedID(W(Id().string()), W(Bytes(1022)), u"Jane", u"", u"", u"",
-                                         u"", false, 0),
+    ASSERT_EQ(openSsl.CreateSelfSignedID(W(Id().string()), test::Secret(Bytes(1022)), u"Jane", u"",
+                                         u"", u"", u"", false, 0),
               0);
-    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), W(Bytes(1022))), 1);
-    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), W(Bytes(1021))), 0);
+    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), test::Secret(Bytes(1022))), 1);
+    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), test::Secret(Bytes(1021))), 0);
 }
 
 TEST_F(PasswordTool, ARefusedPasswordRunsNoToolAndWritesNothing) {
     const fs::path log = sandbox.root() / "runs.log";
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_LOG", log.string());
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", log.string());
     test::WriteFile(Id(), "what the user had");
     COpenSsl openSsl;
     for (const WString& password : {WString(u"a\nb"), W(Bytes(1023))}) {
-        EXPECT_EQ(openSsl.CreateSelfSignedID(W(Id().string()), password, u"Jane", u"", u"", u"",
-                                             u"", false, 0),
+        EXPECT_EQ(openSsl.CreateSelfSignedID(W(Id().string()), test::Secret(password), u"Jane", u"",
+                                             u"", u"", u"", false, 0),
                   kPasswordRefused);
     }
-    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), W(Bytes(1024))), 0);
+    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), test::Secret(Bytes(1024))), 0);
     EXPECT_TRUE(test::ReadToolLog(log).empty());
     EXPECT_EQ(test::ReadFile(Id()), "what the user had");
 }

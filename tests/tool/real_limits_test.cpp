@@ -31,13 +31,13 @@ constexpr const char* kNewPassword = "the new password";
 int Create(const fs::path& id, const std::string& password,
            platform::Placement placement = platform::Placement::Replace) {
     COpenSsl openSsl;
-    return openSsl.CreateSelfSignedID(W(id.string()), W(password), u"Jane", u"", u"", u"", u"",
-                                      false, 0, placement);
+    return openSsl.CreateSelfSignedID(W(id.string()), test::Secret(password), u"Jane", u"", u"",
+                                      u"", u"", false, 0, placement);
 }
 
 bool Opens(const fs::path& id, const std::string& password) {
     COpenSsl openSsl;
-    return openSsl.CheckPassword(W(id.string()), W(password)) == 1;
+    return openSsl.CheckPassword(W(id.string()), test::Secret(password)) == 1;
 }
 
 // Nothing that holds a private key in the clear stands anywhere below the folder.
@@ -89,7 +89,8 @@ TEST_F(RealLimits, AFullDiskAtTheDestinationKeepsTheIdThatWasThere) {
         if (probe.GetToolProgram().refusal) return test::kChildSkipped;
         const fs::path id = FolderWithAnId(folder);
         const fs::path cert = folder / "id.cer";
-        if (probe.ExtractCertificate(W(cert.string()), W(id.string()), W(kOldPassword)) != 1) {
+        if (probe.ExtractCertificate(W(cert.string()), W(id.string()),
+                                     test::Secret(kOldPassword)) != 1) {
             return 10;
         }
         const std::string certificate = test::ReadFile(cert);
@@ -99,7 +100,8 @@ TEST_F(RealLimits, AFullDiskAtTheDestinationKeepsTheIdThatWasThere) {
         fs::remove(cert);
         test::WriteFile(cert, certificate.substr(0, 1));  // what little room there is
         Fill(folder);
-        if (probe.ExtractCertificate(W(cert.string()), W(id.string()), W(kOldPassword)) != 0) {
+        if (probe.ExtractCertificate(W(cert.string()), W(id.string()),
+                                     test::Secret(kOldPassword)) != 0) {
             return 13;
         }
         if (test::ReadFile(cert) != certificate.substr(0, 1)) return 14;
@@ -159,8 +161,8 @@ TEST_P(HostInterrupted, LeavesNoKeyAndNoStagedFile) {
     const fs::path id = FolderWithAnId(sandbox.root() / "ids");
     const fs::path log = sandbox.root() / "runs.log";
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_LOG", log.string());
-    sandbox.SetEnv("ZYLD_FAKE_HANG", GetParam().run);
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", log.string());
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_HANG", GetParam().run);
     const pid_t host = test::StartChild([&] { return Create(id, kNewPassword); });
     const std::string step =
         std::string(GetParam().run).substr(0, std::string(GetParam().run).find(' '));
@@ -255,7 +257,7 @@ protected:
         id.storeFolder = W(Store().string());
         id.fileBase = W(name);
         id.name = W(name);
-        id.password = W(password);
+        id.password = test::Secret(password);
         return AddNewDigitalId(openSsl, id);
     }
 
@@ -309,7 +311,8 @@ TEST_F(StoreRaces, AnImportReplacesNoIdMadeWhileItWaited) {
     ASSERT_TRUE(target);
     ASSERT_FALSE(target->replacesId);
     COpenSsl openSsl;
-    const auto certificate = ReadIdCertificate(openSsl, W(source.string()), u"imported");
+    const auto certificate =
+        ReadIdCertificate(openSsl, W(source.string()), test::Secret(u"imported"));
     ASSERT_TRUE(certificate);
 
     ASSERT_EQ(New("Jane", "made meanwhile").status, NewIdOutcome::Status::Added);
@@ -325,7 +328,8 @@ TEST_F(StoreRaces, AnImportsTemporaryCertificateOutlivesAnotherCallsSweep) {
     const fs::path source = sandbox.root() / "Jane.pfx";
     test::MakeIdFile(source, u"Jane", u"imported");
     COpenSsl openSsl;
-    const auto certificate = ReadIdCertificate(openSsl, W(source.string()), u"imported");
+    const auto certificate =
+        ReadIdCertificate(openSsl, W(source.string()), test::Secret(u"imported"));
     ASSERT_TRUE(certificate);
     { const COpenSsl another; }
     EXPECT_EQ(test::ReadFile(test::Utf8(certificate->path())),
@@ -343,7 +347,7 @@ TEST_F(StoreRaces, AnImportKeepsAnIdItCouldNotPutBack) {
     const auto target = PlanImport(W(Store().string()), W(source.string()));
     ASSERT_TRUE(target && target->replacesId);
     COpenSsl openSsl;
-    const auto certificate = ReadIdCertificate(openSsl, W(source.string()), u"new");
+    const auto certificate = ReadIdCertificate(openSsl, W(source.string()), test::Secret(u"new"));
     ASSERT_TRUE(certificate);
     // The certificate's place is taken: it cannot follow the ID.
     fs::create_directories(CertOf("Alice.pfx"));
@@ -396,7 +400,8 @@ TEST_P(StoreChangeKilled, LeavesTheOldPairOrTheNewOne) {
         m_target = PlanImport(W(Store().string()), W(m_source.string()));
         ASSERT_TRUE(m_target && m_target->replacesId);
         m_openSsl.emplace();
-        auto certificate = ReadIdCertificate(*m_openSsl, W(m_source.string()), u"new");
+        auto certificate =
+            ReadIdCertificate(*m_openSsl, W(m_source.string()), test::Secret(u"new"));
         ASSERT_TRUE(certificate);
         m_certificate.emplace(std::move(*certificate));
     }

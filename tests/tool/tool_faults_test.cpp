@@ -2,6 +2,7 @@
 // success or write something else, and a record of how every run was started.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/paths.h"
@@ -17,6 +18,16 @@ using test::W;
 namespace fs = test::fs;
 
 constexpr const char* kPassword = "s3cret pass";
+
+using platform::ChildEnd;
+
+// Windows cannot tell a process ended from outside from one that exited: its exit code is the
+// one its killer gave.
+#ifdef _WIN32
+constexpr ChildEnd kEndedFromOutside = ChildEnd::Exited;
+#else
+constexpr ChildEnd kEndedFromOutside = ChildEnd::Killed;
+#endif
 
 enum class Operation { Create, Extract, Check };
 
@@ -35,9 +46,12 @@ protected:
         sandbox.InstallRealTool();
         {
             COpenSsl maker;
-            EXPECT_EQ(maker.CreateSelfSignedID(W(Id().string()), W(kPassword), u"Jane", u"", u"",
-                                               u"", u"", false, 0),
-                      0);
+            EXPECT_EQ(maker.CreateSelfSignedID(W(Id().string()), test::Secret(kPassword), u"Jane",
+                                               u"", u"", u"", u"", false, 0),
+                      0)
+                << "the last run ended "
+                << (maker.GetLastRun() ? static_cast<int>(maker.GetLastRun()->end) : -1)
+                << " with code " << (maker.GetLastRun() ? maker.GetLastRun()->code : 0);
         }
         sandbox.InstallFakeTool();
         test::WriteFile(Target(), "what the user had");
@@ -46,17 +60,24 @@ protected:
     fs::path Id() const { return sandbox.root() / "id.pfx"; }
     fs::path Target() const { return sandbox.root() / "target"; }
 
+    // The operation's result; lastRun then tells how its last tool run ended.
     int RunOperation(Operation operation) {
         COpenSsl openSsl;
+        const int result = Run(openSsl, operation);
+        lastRun = openSsl.GetLastRun();
+        return result;
+    }
+
+    int Run(COpenSsl& openSsl, Operation operation) {
         switch (operation) {
             case Operation::Create:
-                return openSsl.CreateSelfSignedID(W(Target().string()), W(kPassword), u"Jane", u"",
-                                                  u"", u"", u"", false, 0);
+                return openSsl.CreateSelfSignedID(W(Target().string()), test::Secret(kPassword),
+                                                  u"Jane", u"", u"", u"", u"", false, 0);
             case Operation::Extract:
                 return openSsl.ExtractCertificate(W(Target().string()), W(Id().string()),
-                                                  W(kPassword));
+                                                  test::Secret(kPassword));
             case Operation::Check:
-                return openSsl.CheckPassword(W(Id().string()), W(kPassword));
+                return openSsl.CheckPassword(W(Id().string()), test::Secret(kPassword));
         }
         return -1;
     }
@@ -68,6 +89,7 @@ protected:
     }
 
     Sandbox sandbox;
+    std::optional<platform::ChildOutcome> lastRun;
 };
 
 struct FaultCase {
@@ -76,6 +98,7 @@ struct FaultCase {
     const char* run;   // the run that misbehaves
     Operation operation;
     int result;
+    ChildEnd lastRun;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -83,11 +106,14 @@ void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 class ToolFault : public ToolFixture, public testing::TestWithParam<FaultCase> {};
 
 // Whatever a run does wrong, the step fails with its own code and the file that stood at the
-// destination keeps its content.
+// destination keeps its content. How the run ended is kept: a tool that crashed or was killed
+// is no refusal, such as a wrong password, and no retry hides it.
 TEST_P(ToolFault, FailsTheStepAndLeavesEverythingAsItWas) {
-    sandbox.SetEnv(GetParam().mode, GetParam().run);
+    sandbox.SetFakeToolVariable(GetParam().mode, GetParam().run);
     EXPECT_EQ(RunOperation(GetParam().operation), GetParam().result);
     ExpectNothingChanged();
+    ASSERT_TRUE(lastRun);
+    EXPECT_EQ(lastRun->end, GetParam().lastRun);
 }
 
 struct Step {
@@ -114,15 +140,17 @@ struct Mode {
     const char* variable;
     bool needsOutput;  // a fault only for a run whose output is read
     bool realWorkFirst;
+    ChildEnd lastRun;
 };
 
 constexpr Mode kModes[] = {
-    {"Fails", "ZYLD_FAKE_FAIL", false, false},
-    {"ExitsWithAnErrorAfterFullOutput", "ZYLD_FAKE_EXIT", false, true},
-    {"IsKilledPartWay", "ZYLD_FAKE_KILLED", false, true},
-    {"IsCutShort", "ZYLD_FAKE_CUT", true, true},
-    {"WritesGarbage", "ZYLD_FAKE_GARBAGE", true, false},
-    {"StopsEarly", "ZYLD_FAKE_PARTIAL", true, false},
+    {"Fails", "ZYLD_FAKE_FAIL", false, false, ChildEnd::Exited},
+    {"ExitsWithAnErrorAfterFullOutput", "ZYLD_FAKE_EXIT", false, true, ChildEnd::Exited},
+    {"IsKilledPartWay", "ZYLD_FAKE_KILLED", false, true, kEndedFromOutside},
+    {"Crashes", "ZYLD_FAKE_CRASH", false, false, ChildEnd::Killed},
+    {"IsCutShort", "ZYLD_FAKE_CUT", true, true, ChildEnd::Exited},
+    {"WritesGarbage", "ZYLD_FAKE_GARBAGE", true, false, ChildEnd::Exited},
+    {"StopsEarly", "ZYLD_FAKE_PARTIAL", true, false, ChildEnd::Exited},
 };
 
 std::vector<FaultCase> EveryFaultOfEveryStep() {
@@ -130,9 +158,9 @@ std::vector<FaultCase> EveryFaultOfEveryStep() {
     for (const Step& step : kSteps) {
         for (const Mode& mode : kModes) {
             if (mode.needsOutput && !step.writesOutput) continue;
-            cases.push_back({std::string(step.name) + mode.name, mode.variable, step.run,
-                             step.operation,
-                             mode.realWorkFirst ? step.resultAfterRealWork : step.result});
+            cases.push_back(
+                {std::string(step.name) + mode.name, mode.variable, step.run, step.operation,
+                 mode.realWorkFirst ? step.resultAfterRealWork : step.result, mode.lastRun});
         }
     }
     return cases;
@@ -154,15 +182,17 @@ void PrintTo(const HangCase& c, std::ostream* os) { *os << c.name; }
 class ToolHang : public ToolFixture, public testing::TestWithParam<HangCase> {};
 
 // A run past its limit is killed at that limit: 15 seconds for each creation step, 30 for the
-// others.
+// others. It is told as a run out of time, not as a wrong password.
 TEST_P(ToolHang, IsKilledAtItsOperationsLimit) {
-    sandbox.SetEnv("ZYLD_FAKE_HANG", GetParam().run);
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_HANG", GetParam().run);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(RunOperation(GetParam().operation), GetParam().result);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::seconds(GetParam().limitSeconds));
     EXPECT_LT(waited, std::chrono::seconds(GetParam().limitSeconds + 10));
     ExpectNothingChanged();
+    ASSERT_TRUE(lastRun);
+    EXPECT_EQ(lastRun->end, ChildEnd::TimedOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ToolHang,
@@ -176,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ToolHang,
 
 class ToolRuns : public ToolFixture, public testing::Test {
 protected:
-    ToolRuns() { sandbox.SetEnv("ZYLD_FAKE_LOG", Log().string()); }
+    ToolRuns() { sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", Log().string()); }
     fs::path Log() const { return sandbox.root() / "runs.log"; }
 };
 
@@ -213,29 +243,55 @@ TEST_F(ToolRuns, TheKeyIsWrittenEncryptedAndReadBackWithThePassword) {
     EXPECT_TRUE(has(runs[1], "-passin"));
 }
 
-TEST_F(ToolRuns, EveryRunSeesThisObjectsRandomStateFile) {
+// Every run gets the driver's environment alone: the system's base and this object's
+// random-state file. Nothing of the host's reaches the tool, where a configuration or a module
+// folder of someone else's choosing would load code into the program that reads the password.
+TEST_F(ToolRuns, EveryRunGetsTheDriversEnvironmentAlone) {
+    const std::string planted = (sandbox.root() / "planted").string();
+    for (const char* variable :
+         {"OPENSSL_CONF", "OPENSSL_MODULES", "OPENSSL_ENGINES", "RANDFILE"}) {
+        sandbox.SetEnv(variable, planted);
+    }
     COpenSsl openSsl;
-    const std::string randFile = std::string("RANDFILE=") + std::getenv("RANDFILE");
-    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), W(kPassword)), 1);
+    std::vector<std::string> wanted{"RANDFILE=" + test::Utf8(openSsl.GetRandomStateFile())};
+    for (const auto& entry : platform::SystemChildEnvironment()) {
+        wanted.push_back(entry.name + "=" + test::Utf8(entry.value));
+    }
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), test::Secret(kPassword)), 1);
     const auto runs = test::ReadToolLog(Log());
     ASSERT_EQ(runs.size(), 1u);  // pkcs12 -noenc
     for (const auto& run : runs) {
-        EXPECT_NE(std::find(run.env.begin(), run.env.end(), randFile), run.env.end());
+        // Wine adds variables of its own (WINELOADER, WINECONFIGDIR...) to every process.
+        std::vector<std::string> given;
+        std::copy_if(run.env.begin(), run.env.end(), std::back_inserter(given),
+                     [](const std::string& entry) { return entry.rfind("WINE", 0) != 0; });
+        std::sort(given.begin(), given.end());
+        EXPECT_EQ(given, wanted) << run.subcommand;
     }
 }
 
 // Below 10 bytes of text the extraction is tried again with the older ciphers; from 10 bytes on
 // the text goes on to the conversion.
 TEST_F(ToolRuns, ATextOfFewerThanTenBytesIsTriedAgainWithLegacyCiphers) {
-    sandbox.SetEnv("ZYLD_FAKE_PARTIAL", kExtractionRun);
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_PARTIAL", kExtractionRun);
     for (const auto& [bytes, runs] : {std::pair{"9", 2u}, std::pair{"10", 1u}}) {
         fs::remove(Log());
-        sandbox.SetEnv("ZYLD_FAKE_BYTES", bytes);
+        sandbox.SetFakeToolVariable("ZYLD_FAKE_BYTES", bytes);
         EXPECT_EQ(RunOperation(Operation::Extract), 0);
         const auto log = test::ReadToolLog(Log());
         ASSERT_EQ(log.size(), runs) << bytes;
         EXPECT_EQ(log.back().args.back(), runs == 2u ? "-legacy" : "stdin") << bytes;
     }
+}
+
+// A crash is a failure of the tool, whatever the ciphers: a second run would only hide it.
+TEST_F(ToolRuns, ACrashedRunIsNotTriedAgain) {
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_CRASH", "pkcs12");
+    EXPECT_EQ(RunOperation(Operation::Check), 0);
+    EXPECT_EQ(test::ReadToolLog(Log()).size(), 1u);
+    ASSERT_TRUE(lastRun);
+    EXPECT_EQ(lastRun->end, ChildEnd::Killed);
 }
 
 // A file of up to 1 MiB may be a digital ID and goes to the tool; a larger one never does.
@@ -245,14 +301,14 @@ TEST_F(ToolRuns, OnlyFilesOfUpToOneMebibyteAreHandedToTheTool) {
         fs::remove(Log());
         test::WriteFile(large, std::string(size, 'x'));
         COpenSsl openSsl;
-        EXPECT_EQ(openSsl.CheckPassword(W(large.string()), W(kPassword)), 0);
+        EXPECT_EQ(openSsl.CheckPassword(W(large.string()), test::Secret(kPassword)), 0);
         EXPECT_EQ(test::ReadToolLog(Log()).empty(), size > (1u << 20)) << size;
     }
 }
 
 TEST_F(ToolRuns, AFailedFirstRunIsTriedAgainWithLegacyCiphers) {
     EXPECT_EQ(RunOperation(Operation::Check), 1);
-    sandbox.SetEnv("ZYLD_FAKE_FAIL", "pkcs12");
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_FAIL", "pkcs12");
     EXPECT_EQ(RunOperation(Operation::Check), 0);
     const auto runs = test::ReadToolLog(Log());
     ASSERT_EQ(runs.size(), 3u);  // pkcs12; pkcs12, pkcs12 -legacy

@@ -24,7 +24,7 @@ protected:
     ToolProgramTest() {
         sandbox.InstallRealTool();
         test::MakeIdFile(Id(), u"Jane", W(kPassword));
-        sandbox.SetEnv("ZYLD_FAKE_LOG", Log().string());
+        sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", Log().string());
     }
 
     fs::path Id() const { return sandbox.root() / "id.pfx"; }
@@ -58,7 +58,7 @@ TEST_F(ToolProgramTest, ARelativeInstallValueCountsAsMissing) {
     FakeToolOnSearchPath("");
     COpenSsl openSsl;
     EXPECT_EQ(test::Utf8(openSsl.GetToolFolder()), "");
-    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), W(kPassword)), 1);
+    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), test::Secret(kPassword)), 1);
     EXPECT_FALSE(fs::exists(Marker()));
     EXPECT_EQ(test::ReadToolLog(Log()).size(), 1u);  // the key opened, written nowhere
 }
@@ -70,7 +70,7 @@ TEST_F(ToolProgramTest, RelativeEntriesOfTheSearchPathArePassedOver) {
     COpenSsl openSsl;
     EXPECT_EQ(test::Utf8(openSsl.GetToolProgram().path),
               (sandbox.root() / "bin" / "openssl").string());
-    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), W(kPassword)), 1);
+    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), test::Secret(kPassword)), 1);
     EXPECT_FALSE(fs::exists(Marker()));
 }
 
@@ -95,7 +95,7 @@ TEST_P(ToolOthersMayChange, IsRefusedAsAMissingToolIs) {
     ASSERT_TRUE(program.refusal);
     EXPECT_EQ(program.refusal->reason, GetParam().reason);
     EXPECT_EQ(test::Utf8(program.refusal->where), blamed.string());
-    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), W(kPassword)), 0);
+    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), test::Secret(kPassword)), 0);
     EXPECT_TRUE(test::ReadToolLog(Log()).empty());
 }
 
@@ -153,7 +153,7 @@ TEST_F(ToolProgramTest, AStickyFolderOnTheWayIsTrusted) {
     fs::permissions(sandbox.InstallFolder(), fs::perms::all | fs::perms::sticky_bit);
     COpenSsl openSsl;
     EXPECT_FALSE(openSsl.GetToolProgram().refusal);
-    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), W(kPassword)), 1);
+    EXPECT_EQ(openSsl.CheckPassword(W(Id().string()), test::Secret(kPassword)), 1);
 }
 
 TEST_F(ToolProgramTest, AProgramOfAnotherUserIsRefused) {

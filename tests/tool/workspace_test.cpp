@@ -72,24 +72,22 @@ TEST(Workspace, WorkFolderIsTheStoreFolderAndIsMade) {
     EXPECT_EQ(test::Utf8(openSsl.GetWorkFolder()), sandbox.StoreFolder().string() + "/");
 }
 
-// One name for as long as the process lives: setting RANDFILE to ever new names would grow the
-// environment's storage with every call.
+// One name for as long as the process lives; the last object removes the file.
 TEST(Workspace, ObjectsShareOneRandomStateFileUnderOneName) {
     Sandbox sandbox;
     auto first = std::make_unique<COpenSsl>();
-    const std::string file = std::getenv("RANDFILE");
+    const std::string file = test::Utf8(first->GetRandomStateFile());
     auto second = std::make_unique<COpenSsl>();
-    EXPECT_EQ(std::getenv("RANDFILE"), file);
+    EXPECT_EQ(test::Utf8(second->GetRandomStateFile()), file);
     EXPECT_EQ(fs::path(file).parent_path(), sandbox.TempFolder());
     second.reset();
     EXPECT_TRUE(fs::exists(file));
     first.reset();
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(std::getenv("RANDFILE"), file);  // left as it was
     EXPECT_TRUE(sandbox.TempFiles().empty());
 
     const COpenSsl later;
-    EXPECT_EQ(std::getenv("RANDFILE"), file);
+    EXPECT_EQ(test::Utf8(later.GetRandomStateFile()), file);
     EXPECT_TRUE(fs::exists(file));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 #include "tool/open_ssl.h"
 
@@ -27,7 +28,7 @@ public:
     WString m_org;
     WString m_email;
     WString m_country;  // the whole text of the chosen country item
-    WString m_password;
+    platform::SecretText m_password;
     int m_keyIndex = 0;       // 0 "1024-bit RSA", 1 "2048-bit RSA"
     int m_usageIndex = 0;     // 0 signatures, 1 data encryption, 2 both
     WString m_createdIdPath;  // the ID file the last successful Create added; else empty

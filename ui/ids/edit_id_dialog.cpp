@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/secret.h"
 #include "platform/text.h"
 #include "resources/resource_ids.h"
 #include "ui/ids/id_messages.h"
@@ -103,7 +104,7 @@ bool cEditIDDlg::ValidateName() {
 }
 
 bool cEditIDDlg::ConfirmAndCreate() {
-    const WString password = m_edtPassword.GetWindowText();
+    const platform::SecretText password = platform::TakeSecret(m_edtPassword.GetWindowText());
     CPasswordPrompt prompt;
     prompt.m_strSubject = FormattedText(text::kIdsPasswordForId, m_edtName.GetWindowText());
     for (;;) {
@@ -127,7 +128,7 @@ void cEditIDDlg::FillCreateRequest() {
     m_create.m_email = m_edtEmail.GetWindowText();
     const int country = m_cboCountry.GetCurSel();
     m_create.m_country = country >= 0 ? m_cboCountry.GetLBText(country) : WString();
-    m_create.m_password = m_edtPassword.GetWindowText();
+    m_create.m_password = platform::TakeSecret(m_edtPassword.GetWindowText());
     m_create.m_keyIndex = m_cboKeyAlgorithm.GetCurSel();
     m_create.m_usageIndex = m_cboUsage.GetCurSel();
 }

@@ -33,7 +33,13 @@ int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButton
                            defaultButton);
 }
 
-bool AcceptPasswordForTool(const WString& password, int linesRead) {
+bool ReportToolFailure(const COpenSsl& openSsl) {
+    if (!openSsl.LastRunFailed()) return false;
+    ShowMessage(text::kIdsToolFailed, kit::MessageButtons::Ok, kit::MessageIcon::Exclamation);
+    return true;
+}
+
+bool AcceptPasswordForTool(const platform::SecretText& password, int linesRead) {
     if (ToolTakesPasswordWhole(password, linesRead)) return true;
     ShowMessage(text::kIdsPasswordUnusable, kit::MessageButtons::Ok, kit::MessageIcon::Exclamation);
     return false;

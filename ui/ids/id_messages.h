@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 #include "tool/open_ssl.h"
 #include "ui/kit/message_box.h"
@@ -27,7 +28,11 @@ int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButton
 
 // True when the certificate tool can take the password whole in a run that reads it linesRead
 // times; otherwise tells the user why it cannot be used and returns false.
-bool AcceptPasswordForTool(const WString& password, int linesRead);
+bool AcceptPasswordForTool(const platform::SecretText& password, int linesRead);
+
+// Tells the user when the tool failed in the driver's last operation (it crashed or ran out of
+// time) rather than refused the password, which then was not checked; true when it did.
+bool ReportToolFailure(const COpenSsl& openSsl);
 
 // True when the certificate tool can be handed its temporary folder and these paths whole;
 // otherwise tells the user which one it cannot be handed, and why, and returns false.

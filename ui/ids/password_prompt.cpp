@@ -9,6 +9,8 @@ namespace zyld::ids {
 CPasswordPrompt::CPasswordPrompt()
     : kit::Dialog(*text::FindDialogTemplate(resources::kIddPasswordPrompt)) {}
 
+CPasswordPrompt::~CPasswordPrompt() { platform::WipeString(m_strInput); }
+
 int CPasswordPrompt::DoModal() {
     m_bOK = 0;
     return kit::Dialog::DoModal();
@@ -31,7 +33,7 @@ bool CPasswordPrompt::OnInitDialog() {
 void CPasswordPrompt::OnOK() {
     m_bOK = 1;
     if (!UpdateData(true)) return;
-    m_strConfirmed = m_strInput;
+    m_strConfirmed = platform::SecretText(m_strInput);
     EndDialog(kit::kIdOk);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 #include "tool/password_rules.h"
 #include "ui/kit/dialog.h"
@@ -15,15 +16,16 @@ public:
     static constexpr int kMaxPassword = kToolPasswordMaxCharacters;
 
     CPasswordPrompt();
+    ~CPasswordPrompt() override;
 
     // Shows the prompt; m_bOK is 0 unless it ends with OK, also when it cannot be shown.
     int DoModal();
 
-    WString m_strInput;
+    WString m_strInput;  // wiped when the prompt goes
     // The line above the question that names the digital ID or file the password is for.
     WString m_strSubject;
     int m_bOK = 0;  // 1 when the prompt ended with OK
-    WString m_strConfirmed;
+    platform::SecretText m_strConfirmed;
 
 protected:
     void DoDataExchange(kit::DataExchange& exchange) override;

@@ -218,8 +218,10 @@ bool CVellumoSignDlg::ConfirmPassword(int row) {
             m_strPassword = prompt.m_strConfirmed;
             return true;
         }
-        kit::MessageBox(LoadText(text::kIdsWrongPassword), kit::MessageButtons::Ok,
-                        kit::MessageIcon::Exclamation, text::kIdsWrongPassword);
+        if (!ids::ReportToolFailure(m_openSsl)) {
+            kit::MessageBox(LoadText(text::kIdsWrongPassword), kit::MessageButtons::Ok,
+                            kit::MessageIcon::Exclamation, text::kIdsWrongPassword);
+        }
         prompt.DoModal();
     }
     return false;

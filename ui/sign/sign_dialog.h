@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/secret.h"
 #include "platform/wide_string.h"
 #include "store/id_import.h"
 #include "tool/open_ssl.h"
@@ -33,7 +34,7 @@ public:
     int RunSignDialog(int mode, int pageWidth, int pageHeight, const WChar* title);
 
     // In sign mode, after OK: the password that opened the chosen digital ID.
-    const WString& Password() const { return m_strPassword; }
+    const platform::SecretText& Password() const { return m_strPassword; }
 
 protected:
     void DoDataExchange(kit::DataExchange& exchange) override;
@@ -93,7 +94,7 @@ private:
     kit::Rect m_rcPreview;
     kit::Point m_ptImage{10, 10};
     WString m_strTitle;
-    WString m_strPassword;
+    platform::SecretText m_strPassword;
     SignatureSettings* m_pSettings;
     AppNameSetter m_setAppName;
     int m_nMode = 0;

@@ -36,8 +36,10 @@ std::optional<TempFile> ProveImportPassword(COpenSsl& openSsl, const WString& id
             return ReadIdCertificate(openSsl, idPath, prompt.m_strConfirmed);
         }();
         if (certificate) return certificate;
-        ids::ShowMessage(text::kIdsImportFailed, kit::MessageButtons::Ok,
-                         kit::MessageIcon::Exclamation);
+        if (!ids::ReportToolFailure(openSsl)) {
+            ids::ShowMessage(text::kIdsImportFailed, kit::MessageButtons::Ok,
+                             kit::MessageIcon::Exclamation);
+        }
     }
 }
 

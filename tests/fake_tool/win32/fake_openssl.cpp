@@ -1,9 +1,11 @@
-// Stands in for openssl.exe in the Windows tests. Driven by the environment it inherits:
+// Stands in for openssl.exe in the Windows tests. Driven by the environment it is given, and by
+// the settings its test left for it (run_rules.h):
 //   ZYLD_FAKE_LOG      append a record of this run (process id, arguments as the tool's run-time
-//                      gives them, environment, the probe handle if it was inherited, working
-//                      folder, standard input) to this file
+//                      gives them, the environment it was given, the probe handle if it was
+//                      inherited, working folder, standard input) to this file
 //   ZYLD_FAKE_PROBE    a handle value of the parent's that the child must not have inherited
 //   ZYLD_FAKE_HANG     the run never ends
+//   ZYLD_FAKE_CRASH    the run crashes (an access violation) once it has read its input
 //   ZYLD_FAKE_SPAWN    the run starts a copy of itself that never ends (writing its process id
 //                      to ZYLD_FAKE_PIDS, as the run itself does), and then never ends either
 //   ZYLD_FAKE_FAIL     the run exits with status 1 at once, without output
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/fake_tool/run_rules.h"
 
@@ -43,6 +46,14 @@ std::string Utf8(const wchar_t* text, int length = -1) {
     ::WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
     if (length < 0 && !out.empty()) out.pop_back();
     return out;
+}
+
+std::wstring FromUtf8(const std::string& text) {
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), size);
+    if (!wide.empty()) wide.pop_back();
+    return wide;
 }
 
 // An argument as the tool's run-time hands it over (ANSI code page), recorded as UTF-8.
@@ -75,7 +86,19 @@ bool ProbeInherited(unsigned long long value) {
     return length > 0 && length < MAX_PATH * 2 && std::wcsstr(path, L"zyld-probe") != nullptr;
 }
 
-void Record(int argc, char** argv, const std::string& input) {
+std::vector<std::string> GivenEnvironment() {
+    std::vector<std::string> entries;
+    if (wchar_t* block = ::GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+            entries.push_back(Utf8(entry));
+        }
+        ::FreeEnvironmentStringsW(block);
+    }
+    return entries;
+}
+
+void Record(int argc, char** argv, const std::vector<std::string>& environment,
+            const std::string& input) {
     // The log's path may hold what the code page lacks.
     const wchar_t* log = ::_wgetenv(L"ZYLD_FAKE_LOG");
     if (log == nullptr) return;
@@ -86,11 +109,8 @@ void Record(int argc, char** argv, const std::string& input) {
     for (int i = 1; i < argc; ++i) {
         std::fprintf(out, "arg %s\n", Escaped(AnsiToUtf8(argv[i])).c_str());
     }
-    if (wchar_t* block = ::GetEnvironmentStringsW()) {
-        for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-            std::fprintf(out, "env %s\n", Escaped(Utf8(entry)).c_str());
-        }
-        ::FreeEnvironmentStringsW(block);
+    for (const std::string& entry : environment) {
+        std::fprintf(out, "env %s\n", Escaped(entry).c_str());
     }
     if (const char* probe = std::getenv("ZYLD_FAKE_PROBE")) {
         const unsigned long long value = std::strtoull(probe, nullptr, 10);
@@ -219,11 +239,21 @@ int main(int argc, char** argv) {
         WriteOwnId();
         Hang();
     }
+    const std::vector<std::string> environment = GivenEnvironment();
+    const std::wstring self = OwnPath();
+    zyld::fake::LoadSettings(std::filesystem::path(self).parent_path(),
+                             // The settings are UTF-8: a log's path may hold what the
+                             // code page lacks.
+                             [](const std::string& name, const std::string& value) {
+                                 ::_wputenv_s(FromUtf8(name).c_str(), FromUtf8(value).c_str());
+                             });
     const std::string input = ReadAll(::GetStdHandle(STD_INPUT_HANDLE));
-    Record(argc, argv, input);
+    Record(argc, argv, environment, input);
     if (Is("ZYLD_FAKE_HANG", argc, argv)) Hang();
+    if (Is("ZYLD_FAKE_CRASH", argc, argv)) {
+        ::RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    }
     if (Is("ZYLD_FAKE_SPAWN", argc, argv)) {
-        const std::wstring self = OwnPath();
         Start(self, L"\"" + self + L"\" zyld-grandchild", {}, false);
         WriteOwnId();
         Hang();

@@ -3,10 +3,11 @@
 # prefix's application-data folder, with the tool in a host installation that the registry
 # names; usage errors and exit codes; a refused tool explained; and passwords typed at a console
 # with echo off (a pseudo-terminal, as a terminal window gives one).
-# Usage: host_cli_test.sh ZYLDSIGN_EXE OPENSSL_EXE WINE_TEMPLATE
+# Usage: host_cli_test.sh ZYLDSIGN_EXE OPENSSL_EXE WINE_TEMPLATE FAKE_TOOL_EXE
 set -uo pipefail
 host="$1"
 tool="$2"
+fake_tool="$4"
 source "$(dirname "${BASH_SOURCE[0]}")/../../wine/prefix.sh"
 root=$(mktemp -d)
 trap 'mountpoint -q "${locked-}" 2>/dev/null && umount "$locked"; zyld_wine_cleanup; rm -rf "$root"' EXIT
@@ -200,8 +201,20 @@ chmod 777 "$(unix 'C:\Host\Security')"
 expect 3 "a tool others may change" validate --password-stdin "$id"
 expect_output 'the certificate tool is refused: others may change C:\\Host\\Security\.$'
 chmod 755 "$(unix 'C:\Host\Security')"
-ZYLDSIGN_LIBRARY='C:\missing.dll' expect 3 "no module" validate --password-stdin "$id"
+ZYLDSIGN_LIBRARY='C:\missing.dll' expect 3 "no module" sign 'C:\settings.txt'
 expect_output 'C:\\missing\.dll'
+
+# A tool that crashes is no wrong password: the program says so, and exits with 3. The fake
+# tool finds what to do in fake-tool.env above its Security folder.
+mkdir -p "$(unix 'C:\Faulty\Security')"
+cp "$fake_tool" "$(unix 'C:\Faulty\Security\openssl.exe')"
+printf 'ZYLD_FAKE_CRASH=pkcs12\n' >"$(unix 'C:\Faulty\fake-tool.env')"
+"$zyld_wine" reg add 'HKLM\Software\ZYL Technologies\Ostrafel7' /v ProgramPath32 /t REG_SZ \
+    /d 'C:\Faulty' /f >/dev/null
+input="$password" expect 3 "a crashing tool" validate --password-stdin "$id"
+expect_text 'the certificate tool crashed or was killed (exception 0xC0000005)'
+"$zyld_wine" reg add 'HKLM\Software\ZYL Technologies\Ostrafel7' /v ProgramPath32 /t REG_SZ \
+    /d 'C:\Host' /f >/dev/null
 
 # At a console: prompts with echo off, text shown as the console shows UTF-16.
 # console NAME ARGUMENTS...: runs zyldsign.exe in a pseudo-terminal and types the lines of

@@ -70,7 +70,7 @@ std::optional<std::string> GetEnv(const char* name) {
     return Narrow(value);
 }
 
-// Through the run-time library, as the module sets RANDFILE, so that both copies change.
+// Through the run-time library, so that both its copy and the system's change.
 void PutEnv(const char* name, const std::optional<std::string>& value) {
     ::_wputenv_s(Wide(name).c_str(), value ? Wide(*value).c_str() : L"");
 }

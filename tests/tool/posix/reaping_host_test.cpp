@@ -19,8 +19,8 @@ class ReapingHost : public testing::Test {
 protected:
     ReapingHost() {
         sandbox.InstallRealTool();
-        EXPECT_EQ(COpenSsl().CreateSelfSignedID(W(Id().string()), u"right", u"Jane", u"", u"", u"",
-                                                u"", false, 0),
+        EXPECT_EQ(COpenSsl().CreateSelfSignedID(W(Id().string()), test::Secret(u"right"), u"Jane",
+                                                u"", u"", u"", u"", false, 0),
                   0);
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
@@ -30,7 +30,7 @@ protected:
 
     fs::path Id() const { return sandbox.root() / "id.pfx"; }
     int Check(const char16_t* password) {
-        return COpenSsl().CheckPassword(W(Id().string()), password);
+        return COpenSsl().CheckPassword(W(Id().string()), test::Secret(password));
     }
 
     Sandbox sandbox;
@@ -48,9 +48,9 @@ TEST_F(ReapingHost, StillTellsTheRightPasswordFromAWrongOne) {
 TEST_F(ReapingHost, AKeyThatIsNotWrittenAgainWholeIsNoProof) {
     sandbox.InstallFakeTool();
     for (const char* mode : {"ZYLD_FAKE_PARTIAL", "ZYLD_FAKE_CUT", "ZYLD_FAKE_GARBAGE"}) {
-        sandbox.SetEnv(mode, "pkcs12 -nocerts");
+        sandbox.SetFakeToolVariable(mode, "pkcs12 -nocerts");
         EXPECT_EQ(Check(u"right"), 0) << mode;
-        sandbox.UnsetEnv(mode);
+        sandbox.UnsetFakeToolVariable(mode);
     }
     EXPECT_EQ(Check(u"right"), 1);
     EXPECT_TRUE(sandbox.TempFiles().empty());

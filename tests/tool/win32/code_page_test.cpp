@@ -11,9 +11,10 @@ namespace zyld {
 namespace {
 
 TEST(CodePage, APasswordTheCodePageHoldsIsTakenAndOneItLacksIsRefused) {
-    EXPECT_TRUE(ToolTakesPasswordWhole(u"J\u00f6rg \"\u00e9\" \\", 1));
-    EXPECT_FALSE(ToolTakesPasswordWhole(u"\u7f72\u540d", 1));
-    EXPECT_FALSE(ToolTakesPasswordWhole(u"a\uff02b", 1));  // no look-alike quote either
+    EXPECT_TRUE(ToolTakesPasswordWhole(test::Secret(u"J\u00f6rg \"\u00e9\" \\"), 1));
+    EXPECT_FALSE(ToolTakesPasswordWhole(test::Secret(u"\u7f72\u540d"), 1));
+    EXPECT_FALSE(
+        ToolTakesPasswordWhole(test::Secret(u"a\uff02b"), 1));  // no look-alike quote either
 
     test::Sandbox sandbox;
     sandbox.InstallRealTool();

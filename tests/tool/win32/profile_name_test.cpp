@@ -89,9 +89,9 @@ TEST(ProfileName, TheRealToolTakesEveryPath) {
 TEST(ProfileName, AToolWithoutUtf8ModeGetsShortNames) {
     Sandbox sandbox;
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_VERSION", kOldTool);
-    sandbox.SetEnv("ZYLD_FAKE_ANSI", "1");
-    sandbox.SetEnv("ZYLD_FAKE_LOG", (sandbox.root() / "log").string());
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_VERSION", kOldTool);
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_ANSI", "1");
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", (sandbox.root() / "log").string());
     ExpectEveryExportWorks(sandbox.root());
     ExpectTheStoreLists(sandbox);
     const auto runs = test::ReadToolLog(sandbox.root() / "log");
@@ -121,23 +121,23 @@ TEST(ProfileName, WithoutShortNamesTheUtf8ModeCarriesTheIdsPath) {
     {
         COpenSsl openSsl;
         EXPECT_EQ(openSsl.PathOutOfReach({id}), std::nullopt);
-        ASSERT_EQ(
-            openSsl.CreateSelfSignedID(id, u"Kennwort 7", u"Jane", u"", u"", u"", u"", false, 0),
-            0);
-        EXPECT_EQ(openSsl.CheckPassword(id, u"Kennwort 7"), 1);
-        EXPECT_EQ(openSsl.CheckPassword(id, u"wrong"), 0);
-        EXPECT_EQ(openSsl.ExtractCertificate(cer, id, u"Kennwort 7"), 1);
+        ASSERT_EQ(openSsl.CreateSelfSignedID(id, test::Secret(u"Kennwort 7"), u"Jane", u"", u"",
+                                             u"", u"", false, 0),
+                  0);
+        EXPECT_EQ(openSsl.CheckPassword(id, test::Secret(u"Kennwort 7")), 1);
+        EXPECT_EQ(openSsl.CheckPassword(id, test::Secret(u"wrong")), 0);
+        EXPECT_EQ(openSsl.ExtractCertificate(cer, id, test::Secret(u"Kennwort 7")), 1);
     }
     // A tool without that mode is told nothing: the ID's path is named as the reason.
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_VERSION", kOldTool);
-    sandbox.SetEnv("ZYLD_FAKE_ANSI", "1");
-    sandbox.SetEnv("ZYLD_FAKE_LOG", (temp.path() / "log").string());
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_VERSION", kOldTool);
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_ANSI", "1");
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", (temp.path() / "log").string());
     COpenSsl openSsl;
     EXPECT_EQ(openSsl.PathOutOfReach({id}).has_value(), ProfileOutsideCodePage());
     if (!ProfileOutsideCodePage()) return;
     EXPECT_EQ(openSsl.PathOutOfReach({id}), id);
-    EXPECT_EQ(openSsl.CheckPassword(id, u"Kennwort 7"), 0);
+    EXPECT_EQ(openSsl.CheckPassword(id, test::Secret(u"Kennwort 7")), 0);
     for (const test::ToolRun& run : test::ReadToolLog(temp.path() / "log")) {
         EXPECT_EQ(run.subcommand, "version");
     }
@@ -148,7 +148,7 @@ TEST(ProfileName, WithoutShortNamesTheUtf8ModeCarriesTheIdsPath) {
 TEST(ProfileName, WithoutShortNamesATemporaryFolderTheCodePageLacksIsRefusedBeforeAnyRun) {
     Sandbox sandbox;
     sandbox.InstallFakeTool();
-    sandbox.SetEnv("ZYLD_FAKE_LOG", (sandbox.root() / "log").string());
+    sandbox.SetFakeToolVariable("ZYLD_FAKE_LOG", (sandbox.root() / "log").string());
     const bool kept = platform::SetShortPathsKept(false);
     sandbox.AtEnd([kept] { platform::SetShortPathsKept(kept); });
 
@@ -158,7 +158,8 @@ TEST(ProfileName, WithoutShortNamesATemporaryFolderTheCodePageLacksIsRefusedBefo
     if (!outOfReach) GTEST_SKIP() << "the profile's name lies within the code page";
     EXPECT_EQ(*outOfReach, openSsl.GetRunFolder());
     const WString id = W((sandbox.root() / "A.pfx").string());
-    EXPECT_EQ(openSsl.CreateSelfSignedID(id, u"Kennwort 7", u"Jane", u"", u"", u"", u"", false, 0),
+    EXPECT_EQ(openSsl.CreateSelfSignedID(id, test::Secret(u"Kennwort 7"), u"Jane", u"", u"", u"",
+                                         u"", false, 0),
               kPathOutOfReach);
     EXPECT_FALSE(fs::exists(sandbox.root() / "A.pfx"));
     for (const test::ToolRun& run : test::ReadToolLog(sandbox.root() / "log")) {
@@ -168,7 +169,9 @@ TEST(ProfileName, WithoutShortNamesATemporaryFolderTheCodePageLacksIsRefusedBefo
     // lies elsewhere; none of its arguments names the folder.
     const AsciiFolder ascii;
     test::WriteFile(ascii.path() / "A.pfx", "an ID elsewhere");
-    EXPECT_EQ(openSsl.CheckPassword(W((ascii.path() / "A.pfx").string()), u"Kennwort 7"), 0);
+    EXPECT_EQ(
+        openSsl.CheckPassword(W((ascii.path() / "A.pfx").string()), test::Secret(u"Kennwort 7")),
+        0);
     const std::string runFolder = test::Utf8(openSsl.GetRunFolder());
     for (const test::ToolRun& run : test::ReadToolLog(sandbox.root() / "log")) {
         for (const std::string& argument : run.args) {

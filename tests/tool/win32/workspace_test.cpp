@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "platform/environment.h"
 #include "platform/win32/system.h"
 #include "tests/support/sandbox.h"
 #include "tool/open_ssl.h"
@@ -105,11 +104,10 @@ TEST(Workspace, WorkFolderIsTheStoreFolderInRoamingApplicationData) {
 // One name for as long as the process lives, as on every platform.
 TEST(Workspace, ObjectsShareOneRandomStateFileInTheTemporaryFolder) {
     Sandbox sandbox;
-    const auto randFile = [] { return *platform::GetEnvironmentVariable("RANDFILE"); };
     auto first = std::make_unique<COpenSsl>();
-    const std::string file = randFile();
+    const std::string file = test::Utf8(first->GetRandomStateFile());
     auto second = std::make_unique<COpenSsl>();
-    EXPECT_EQ(randFile(), file);
+    EXPECT_EQ(test::Utf8(second->GetRandomStateFile()), file);
     EXPECT_EQ(fs::path(file).parent_path(), sandbox.TempFolder());
     EXPECT_TRUE(test::IsPrivateToUser(file));
     second.reset();
