@@ -3,10 +3,14 @@
 #include "api/app.h"
 #include "api/frame.h"
 #include "api/ui_scope.h"
+#include "ui/ids/password_prompt.h"
 #include "ui/sign/sign_dialog.h"
 #include "zyldsign/settings_record.h"
 
 namespace zyld::api {
+
+static_assert(ZYLDSIGN_MAX_PASSWORD == ids::CPasswordPrompt::kMaxPassword,
+              "hosts size their buffers for the prompt's longest password");
 
 std::int32_t RunSignDialog(std::int32_t mode, std::int32_t pageWidth, std::int32_t pageHeight,
                            const ZYLD_WCHAR* title, SignatureSettings* settings, ZYLD_WCHAR* out,

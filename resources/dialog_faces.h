@@ -86,6 +86,7 @@ struct NewIdDialogFaces {
 // Dialog 133, the password prompt.
 struct PasswordPromptFaces {
     DialogFrame frame;
+    kit::DialogRect subject;  // names the digital ID or file the password is for
     ControlFace group;
     ControlFace prompt;
     kit::DialogRect password;

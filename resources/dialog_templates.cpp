@@ -135,6 +135,7 @@ auto NewIdControls(const NewIdDialogFaces& f) {
 auto PasswordPromptControls(const PasswordPromptFaces& f) {
     return std::to_array<ControlTemplate>({
         Static(ControlKind::GroupBox, f.group),
+        WithoutText(password_dialog::kSubject, ControlKind::Text, kit::kStyleNone, f.subject),
         Static(ControlKind::Text, f.prompt),
         WithoutText(password_dialog::kPassword, ControlKind::Edit, kEditStyle | kit::kPassword,
                     f.password),

@@ -60,6 +60,7 @@ enum : int {
 namespace password_dialog {
 enum : int {
     kPassword = 1015,
+    kSubject = 1016,
 };
 }  // namespace password_dialog
 

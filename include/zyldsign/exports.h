@@ -49,18 +49,27 @@ struct SignatureSettings;
 
 /* Shows the signature settings dialog over the host's record (zyldsign/settings_record.h).
  * nMode 1: sign now - OK needs a digital ID, asks for its password, checks it, writes the record
- * and hands the password back in pszOut (nOutLen characters, always NUL-terminated); 2: settings -
+ * and hands the password back in pszOut (nOutLen characters, always NUL-terminated: a buffer of
+ * ZYLDSIGN_MAX_PASSWORD + 1 holds every password the dialog accepts); 2: settings -
  * OK writes the record, with or without a digital ID; other positive values: as 2 but OK needs a
  * digital ID; zero or negative: view only - OK writes nothing. The page size is in tenths of a
  * millimetre, both at least 1; pszTitle names the host (caption and message boxes).
  * On Linux the dialogs and their toolkit are loaded at the first call and kept, so that a host
  * that never calls ZYLDSIGN never loads them; zyldsign.dll holds its native dialogs itself.
+ * Threads: on Linux the dialogs run only on the thread that owns the windows - the thread of
+ * the host's QApplication, or, when the host has none (the module then makes one and keeps it),
+ * the process's main thread. A call from any other thread returns -1 at once and makes nothing,
+ * so a later call from the right thread works. On Windows the dialogs run on the calling thread.
+ * A dialog never opens larger than the screen's work area: it shrinks to fit and scrolls.
  * Returns 0 when closed with OK; -1 when closed any other way, or no window could be shown (no
  * display, or the dialogs or their toolkit cannot be loaded); -2 when pSettings or pszTitle is
  * missing, the page has no size, or on an unexpected error. */
 #define ZYLDSIGN_OK 0
 #define ZYLDSIGN_NOT_CONFIRMED (-1) /* closed without OK, or no window could be shown */
 #define ZYLDSIGN_REFUSED (-2)       /* a missing argument, or an unexpected error */
+/* The longest password, in UTF-16 units, that the password prompt takes: every password that
+ * the certificate tool can read, so that any digital ID it made can be opened. */
+#define ZYLDSIGN_MAX_PASSWORD 1023
 ZYLD_EXPORT int32_t ZYLD_CALL ZYLDSIGN(int32_t nMode, int32_t nPageWidth, int32_t nPageHeight,
                                        const ZYLD_WCHAR* pszTitle,
                                        struct SignatureSettings* pSettings, ZYLD_WCHAR* pszOut,

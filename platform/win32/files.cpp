@@ -127,7 +127,7 @@ std::optional<FileIdentity> IdentityOf(const WString& path) {
     return file.valid() ? IdentityOfHandle(file.get()) : std::nullopt;
 }
 
-// Shared with the mark that a file of the module's own carries (an owned file's read handle).
+// Shared with the lock that a file of the module's own holds (an owned file's read handle).
 bool WriteWholeFile(const WString& path, std::string_view bytes) {
     win32::OwnerOnlyAttributes ownerOnly;
     Handle file(::CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

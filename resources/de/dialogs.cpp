@@ -79,12 +79,13 @@ constexpr DialogFaces kDialogs{
         },
     .passwordPrompt =
         {
-            .frame = {u"Digitale ID", 166, 79},
-            .group = {u"Passwort", {7, 7, 152, 45}},
-            .prompt = {u"Bitte bestätigen Sie Ihr Passwort:", {15, 20, 136, 8}},
-            .password = {15, 32, 136, 12},
-            .ok = {u"OK", {55, 58, 50, 14}},
-            .cancel = {u"Abbrechen", {109, 58, 50, 14}},
+            .frame = {u"Digitale ID", 166, 90},
+            .subject = {15, 19, 136, 8},
+            .group = {u"Passwort", {7, 7, 152, 56}},
+            .prompt = {u"Bitte bestätigen Sie Ihr Passwort:", {15, 31, 136, 8}},
+            .password = {15, 42, 136, 12},
+            .ok = {u"OK", {55, 69, 50, 14}},
+            .cancel = {u"Abbrechen", {109, 69, 50, 14}},
         },
     .selectExport =
         {

@@ -57,6 +57,19 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57374,
      u"Das Zertifikatsprogramm wurde beendet, bevor es fertig war: Es ist abgestürzt oder hat "
      u"zu lange gebraucht.\n\nDas Passwort wurde nicht geprüft. Bitte versuchen Sie es erneut."},
+    {57375, u"dd.MM.yyyy"},
+    {57376, u"%s (abgelaufen)"},
+    {57377, u"Die Bilddatei wurde nicht gefunden oder kann nicht geöffnet werden."},
+    {57378, u"Die Bilddatei ist zu groß: höchstens %d MB."},
+    {57379, u"Die Bilddatei ist keine Windows-Bitmap (BMP) oder sie ist beschädigt."},
+    {57380,
+     u"Die Datei %s ist keine Digitale ID.\n\nBitte wählen Sie eine Datei mit einer Digitalen ID "
+     u"(.pfx oder .p12)."},
+    {57381, u"Digitale ID: %s"},
+    {57382, u"Datei: %s"},
+    {57383, u"Bisher im Speicher: %s"},
+    {57384, u"Wird ersetzt durch: %s"},
+    {57385, u"Bild %d pt vom linken und %d pt vom oberen Seitenrand, Größe %d %"},
 });
 
 }  // namespace

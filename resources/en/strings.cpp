@@ -57,6 +57,17 @@ constexpr auto kStrings = std::to_array<StringEntry>({
     {57374,
      u"The certificate tool stopped before it had finished: it crashed or ran out of time.\n\n"
      u"The password was not checked. Please try again."},
+    {57375, u"M/d/yyyy"},
+    {57376, u"%s (expired)"},
+    {57377, u"The image file cannot be found or opened."},
+    {57378, u"The image file is too large: at most %d MB."},
+    {57379, u"The image file is not a Windows bitmap (BMP), or it is damaged."},
+    {57380, u"The file %s is not a Digital ID.\n\nPlease choose a Digital ID file (.pfx or .p12)."},
+    {57381, u"Digital ID: %s"},
+    {57382, u"File: %s"},
+    {57383, u"In the store now: %s"},
+    {57384, u"Its replacement: %s"},
+    {57385, u"Image %d pt from the left and %d pt from the top of the page, size %d%"},
 });
 
 }  // namespace

@@ -48,8 +48,9 @@ TEST_F(SmallDialogsOnScreen, PasswordPromptOpenedFromAnotherDialogsOk) {
             ASSERT_NE(edit, nullptr);
             EXPECT_EQ(QApplication::focusWidget(), edit);
             EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
-            kit::test::TypeText(edit, QString(30, 'x') + QStringLiteral("Пар"));
-            EXPECT_EQ(edit->text().size(), 32);
+            // A password manager's 40 characters, in more than one script.
+            kit::test::TypeText(edit, QString(37, 'x') + QStringLiteral("Пар"));
+            EXPECT_EQ(edit->text().size(), 40);
             QTest::keyClick(edit, Qt::Key_Return);
         });
         QTest::mouseClick(ControlWidget(modal, kit::test::kTestTemplate, kit::kIdOk),
@@ -57,7 +58,7 @@ TEST_F(SmallDialogsOnScreen, PasswordPromptOpenedFromAnotherDialogsOk) {
     });
     EXPECT_EQ(outer.DoModal(), kit::kIdOk);
     EXPECT_EQ(prompt.m_bOK, 1);
-    EXPECT_EQ(prompt.m_strConfirmed.view(), std::u16string(30, u'x') + u"Па");
+    EXPECT_EQ(prompt.m_strConfirmed.view(), std::u16string(37, u'x') + u"Пар");
 }
 
 TEST_F(SmallDialogsOnScreen, ExportTypeByItsRadioButtons) {

@@ -93,29 +93,30 @@ TEST_F(PasswordPrompt, ShownAgainItStartsWithThePreviousEntry) {
     EXPECT_EQ(prompt.m_strConfirmed.view(), u"mistyped!");
 }
 
-TEST_F(PasswordPrompt, TakesNoThirtyThirdCharacter) {
-    const std::u16string thirtyTwo(32, u'x');
+// Every password the tool can take fits, so that no digital ID it made is locked.
+TEST_F(PasswordPrompt, TakesAsManyCharactersAsTheToolAndNoMore) {
+    const std::u16string longest(kToolPasswordMaxCharacters, u'x');
     CPasswordPrompt prompt;
     m_user.ExpectDialog(resources::kIddPasswordPrompt, [&](DialogDriver& d) {
-        EXPECT_EQ(d.State(kPassword).textLimit, 32);
-        d.Type(kPassword, thirtyTwo + u"yz");
-        EXPECT_EQ(d.Text(kPassword), thirtyTwo);
+        EXPECT_EQ(d.State(kPassword).textLimit, kToolPasswordMaxCharacters);
+        d.Type(kPassword, longest + u"yz");
+        EXPECT_EQ(d.Text(kPassword), longest);
         d.Clear(kPassword);
-        d.Paste(kPassword, u"pasted " + thirtyTwo);
-        EXPECT_EQ(d.Text(kPassword).size(), 32u);
+        d.Paste(kPassword, u"pasted " + longest);
+        EXPECT_EQ(d.Text(kPassword).size(), longest.size());
         d.Clear(kPassword);
-        d.Paste(kPassword, thirtyTwo);
+        d.Paste(kPassword, longest);
         d.Type(kPassword, u"\U0001F511");  // a key of two code units does not fit either
         d.Click(kit::kIdOk);
     });
     prompt.DoModal();
-    EXPECT_EQ(prompt.m_strConfirmed.view(), thirtyTwo);
+    EXPECT_EQ(prompt.m_strConfirmed.view(), longest);
 }
 
 TEST_F(PasswordPrompt, ALongerEntryFromTheProgramIsRefusedAtOk) {
     CPasswordPrompt prompt;
     prompt.m_strConfirmed = platform::SecretText(u"kept");
-    prompt.m_strInput = std::u16string(40, u'x');
+    prompt.m_strInput = std::u16string(kToolPasswordMaxCharacters + 1, u'x');
     m_user
         .ExpectDialog(resources::kIddPasswordPrompt,
                       [](DialogDriver& d) {
@@ -127,7 +128,7 @@ TEST_F(PasswordPrompt, ALongerEntryFromTheProgramIsRefusedAtOk) {
     EXPECT_EQ(prompt.DoModal(), kit::kIdCancel);
     EXPECT_EQ(prompt.m_bOK, 0);
     EXPECT_EQ(prompt.m_strConfirmed.view(), u"kept");
-    EXPECT_EQ(m_user.Messages().at(0).request.text, u"Please enter no more than 32 characters.");
+    EXPECT_EQ(m_user.Messages().at(0).request.text, u"Please enter no more than 1023 characters.");
 }
 
 TEST_F(PasswordPrompt, NotShownIsNotConfirmed) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "tests/kit/scripted/scripted_user.h"
 #include "tests/kit/test_dialog.h"
 
@@ -160,6 +163,37 @@ TEST(Controls, StateVisibilityAndGeometry) {
         dialog.Item<Button>(kRadioB).SetCheck(kChecked);
         d.Click(kRadioA);
         EXPECT_EQ(d.Check(kRadioB), kUnchecked);
+    });
+}
+
+// Tab reaches a group of radio buttons at its checked button (the first of those checked, and
+// the group's first while none is), whoever checks it; the arrow keys go round the group past
+// the buttons the user cannot use.
+TEST(Controls, ARadioGroupHasOneTabStopAndTheArrowsGoRoundIt) {
+    WhileOpen([](TestDialog& dialog, DialogDriver& d) {
+        const auto stops = [&] {
+            return std::pair(d.State(kRadioA).tabStop, d.State(kRadioB).tabStop);
+        };
+        EXPECT_EQ(stops(), std::pair(true, false));
+        d.Click(kRadioB);
+        EXPECT_EQ(stops(), std::pair(false, true));
+        dialog.Item<Button>(kRadioA).SetCheck(kChecked);
+        EXPECT_EQ(stops(), std::pair(true, false));
+        dialog.Item<Button>(kRadioA).SetCheck(kUnchecked);
+        EXPECT_EQ(stops(), std::pair(false, true));
+        // The template's marks hold for the rest, and the frame takes the keyboard.
+        EXPECT_TRUE(d.State(kEditId).tabStop);
+        EXPECT_TRUE(d.State(kFrameId).tabStop);
+
+        DialogWindow& window = dialog.Window();
+        const ControlState& a = d.State(kRadioA);
+        const ControlState& b = d.State(kRadioB);
+        EXPECT_EQ(window.RadioGroup(b),
+                  (std::vector<ControlState*>{window.Find(kRadioA), window.Find(kRadioB)}));
+        EXPECT_EQ(&window.RadioNeighbour(a, 1), &b);
+        EXPECT_EQ(&window.RadioNeighbour(a, -1), &b);
+        dialog.Item(kRadioB).EnableWindow(false);
+        EXPECT_EQ(&window.RadioNeighbour(a, 1), &a);
     });
 }
 

@@ -1,6 +1,8 @@
 // The Del and View commands, and the double-click on the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/sign/id_commands.h"
 
 namespace zyld::sign::test {
@@ -38,6 +40,93 @@ TEST_F(DeleteCommand, YesRemovesTheMarkedIdAndItsCertificate) {
     EXPECT_FALSE(fs::exists(CertOf(bob)));
     EXPECT_TRUE(fs::exists(alice));
     EXPECT_TRUE(fs::exists(CertOf(alice)));
+}
+
+// A name or file name cannot pass for another: what would steer the text shows as U+FFFD, in
+// the list and in Del's question alike.
+TEST_F(DeleteCommand, NamesAndPathsShowNoBidirectionalOrControlCharacters) {
+    struct Case {
+        WString name;
+        WString shown;
+    };
+    const Case cases[] = {
+        {u"Anna \u202Enosnhoj", u"Anna \uFFFDnosnhoj"},
+        {u"Isolated \u2067x\u2069 \u200Fmark", u"Isolated \uFFFDx\uFFFD \uFFFDmark"},
+        {u"Two\u2028lines", u"Two\uFFFDlines"},
+    };
+    int file = 0;
+    for (const Case& c : cases) AddId("id" + std::to_string(++file) + ".pfx", c.name, u"pw");
+    // A file name that shows as "invoicexfp.exe.pfx" reversed after its mark; named in UTF-16 so
+    // that no narrow encoding stands between.
+    const fs::path plain = AddId("invoice.pfx", u"Invoice", u"pw");
+    const fs::path tricky = Store() / fs::path(u"invoice\u202Exfp.exe.pfx");
+    fs::rename(plain, tricky);
+    fs::rename(CertOf(plain), Store() / "Certs" / fs::path(u"invoice\u202Exfp.exe.cer"));
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        const std::vector<WString> names = Names(d);
+        for (const Case& c : cases) {
+            EXPECT_EQ(std::count(names.begin(), names.end(), c.shown), 1)
+                << zyld::test::Utf8(c.shown);
+        }
+        // The invoice's row: on Windows the tool cannot read a certificate whose path the code
+        // page cannot carry, and the row has no texts.
+        int invoice = -1;
+        for (std::size_t row = 0; row < names.size(); ++row) {
+            if (names[row] == u"Invoice" || names[row].empty()) invoice = static_cast<int>(row);
+        }
+        ASSERT_GE(invoice, 0);
+        d.SelectRow(ctl::kIdList, invoice);
+        d.Click(ctl::kDelete);
+        d.PressEscape();
+    });
+    user.AnswerMessage(text::kIdsConfirmRemove, kit::kIdNo);
+    EXPECT_EQ(Sign(), -1);
+    ASSERT_EQ(user.Messages().size(), 1u);
+    WString shownPath = tricky.u16string();
+    std::replace(shownPath.begin(), shownPath.end(), u'\u202E', u'\uFFFD');
+    EXPECT_EQ(user.Messages()[0].request.text,
+              u"Would you like to remove this Digital ID (" + shownPath + u")?");
+    EXPECT_TRUE(fs::exists(tricky));
+}
+
+// After Del the selection moves to a neighbour in view, the next ID or else the one before;
+// with none left there is no selection, and sign mode's OK cannot be pressed.
+TEST_F(DeleteCommand, TheSelectionMovesToANeighbourInView) {
+    for (const char* name : {"Alice", "Bob", "Carol", "Dave"}) {
+        AddId(std::string(name) + ".pfx", W(name), u"pw");
+    }
+    std::vector<WString> before;
+    std::vector<std::pair<WString, WString>> deletedAndSelected;
+    bool okEnabledAtEnd = true;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        before = Names(d);
+        const auto removeRow = [&](int row) {
+            const WString deleted = Names(d)[static_cast<std::size_t>(row)];
+            d.SelectRow(ctl::kIdList, row);
+            d.Click(ctl::kDelete);
+            const auto list = d.Item<kit::ListView>(ctl::kIdList);
+            const int mark = list.GetSelectionMark();
+            const bool shown = mark >= 0 && mark < list.GetItemCount() &&
+                               list.IsItemSelected(mark) && d.State(ctl::kIdList).shownRow == mark;
+            deletedAndSelected.emplace_back(deleted,
+                                            shown ? list.GetItemText(mark, 0) : WString(u"-"));
+        };
+        removeRow(1);  // in the middle: the next one
+        removeRow(2);  // the last: the one before
+        removeRow(0);
+        removeRow(0);  // the only one: none
+        okEnabledAtEnd = d.IsEnabled(kit::kIdOk);
+        d.PressEscape();
+    });
+    for (int i = 0; i < 4; ++i) user.AnswerMessage(text::kIdsConfirmRemove, kit::kIdYes);
+    EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, ZYLD_TEXT("Acme Writer"), &record, nullptr, 0), -1);
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(deletedAndSelected.size(), 4u);
+    EXPECT_EQ(deletedAndSelected[0], std::make_pair(before[1], before[2]));
+    EXPECT_EQ(deletedAndSelected[1], std::make_pair(before[3], before[2]));
+    EXPECT_EQ(deletedAndSelected[2], std::make_pair(before[0], before[2]));
+    EXPECT_EQ(deletedAndSelected[3], std::make_pair(before[2], WString(u"-")));
+    EXPECT_FALSE(okEnabledAtEnd);
 }
 
 TEST_F(DeleteCommand, NoKeepsEverything) {

@@ -78,10 +78,10 @@ TEST_P(ImportMoveFault, LeavesTheStoreAsItWas) {
         d.PressEscape();
     });
     user.ChooseFile(W(source.string()));
+    user.ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"new"); });
     if (fault.storeHoldsAlice) {
         user.AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdYes);
     }
-    user.ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"new"); });
     user.AnswerMessage(text::kIdsCopyFailed);
     EXPECT_EQ(Sign(), -1);
 

@@ -51,6 +51,43 @@ TEST_F(ImportCommand, APasswordWithALineBreakIsRefusedBeforeTheToolRuns) {
     EXPECT_EQ(namesAfter, std::vector<WString>{u"Alice"});
 }
 
+TEST_F(ImportCommand, TakesAnIdWithALongPassword) {
+    const WString password = u"from a password manager: 40 characters!!";
+    const fs::path source = Outside() / "Alice.pfx";
+    MakeIdFile(source, u"Alice", password);
+    ImportOnce();
+    user.ChooseFile(W(source.string()));
+    user.ExpectDialog(kPasswordPrompt, [&](DialogDriver& p) {
+        EXPECT_EQ(p.Text(resources::password_dialog::kSubject), u"File: Alice.pfx");
+        TypePassword(p, password);
+    });
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(namesAfter, std::vector<WString>{u"Alice"});
+    EXPECT_TRUE(user.Messages().empty());
+}
+
+// The imported ID is the one selected, wherever the folder's order puts it, and it is in view.
+TEST_F(ImportCommand, TheImportedIdIsSelected) {
+    for (const char* name : {"Alice", "Bob", "Carol"})
+        AddId(std::string(name) + ".pfx", W(name), u"pw");
+    const fs::path source = Outside() / "Zed.pfx";
+    MakeIdFile(source, u"Zed", u"right");
+    WString selected;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        d.Click(ctl::kImport);
+        const auto list = d.Item<kit::ListView>(ctl::kIdList);
+        const int mark = list.GetSelectionMark();
+        if (list.IsItemSelected(mark) && d.State(ctl::kIdList).shownRow == mark) {
+            selected = list.GetItemText(mark, 0);
+        }
+        d.PressEscape();
+    });
+    user.ChooseFile(W(source.string()));
+    Answer(u"right");
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(selected, u"Zed");
+}
+
 // A tool that crashes while it proves the password is no wrong password: the user is told that
 // the password was not checked, and nothing is imported.
 TEST_F(ImportCommand, AToolThatCrashesIsToldApartFromAWrongPassword) {
@@ -132,18 +169,31 @@ TEST_F(ImportCommand, CancelLeavesNothingBehind) {
     EXPECT_TRUE(sandbox.TempFiles().empty());
 }
 
-TEST_F(ImportCommand, AFileThatIsNoDigitalIdFailsAtEveryAttempt) {
-    const fs::path source = Outside() / "notes.pfx";
-    zyld::test::WriteFile(source, "-----BEGIN NOTHING-----\nnot a PKCS#12 file\n");
-    ImportOnce();
-    user.ChooseFile(W(source.string()));
-    for (const WStringView password : {u"", u"right", u"other"}) {
-        Answer(password);
-        user.AnswerMessage(text::kIdsImportFailed);
+// No password opens a file of another kind: the user is told what it is, and asked for none.
+TEST_F(ImportCommand, AFileThatIsNoDigitalIdIsSaidToBeNone) {
+    const fs::path id = Outside() / "id.pfx";
+    MakeIdFile(id, u"Alice", u"pw");
+    const std::pair<const char*, std::string> files[] = {
+        {"notes.pfx", "-----BEGIN NOTHING-----\nnot a PKCS#12 file\n"},
+        {"certificate.p12", CertificateDer(id, "pw")},  // DER, but a certificate
+        {"empty.pfx", ""},
+    };
+    for (const auto& [name, bytes] : files) {
+        const fs::path source = Outside() / name;
+        zyld::test::WriteFile(source, bytes);
+        user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) {
+            d.Click(ctl::kImport);
+            d.PressEscape();
+        });
+        user.ChooseFile(W(source.string()));
+        user.AnswerMessage(text::kIdsNotADigitalId);
+        EXPECT_EQ(Sign(), -1);
+        ASSERT_FALSE(user.Messages().empty());
+        EXPECT_EQ(user.Messages().back().request.text,
+                  u"The file " + W(name) +
+                      u" is not a Digital ID.\n\nPlease choose a Digital ID file (.pfx or .p12).");
+        EXPECT_EQ(user.Messages().back().request.icon, kit::MessageIcon::Exclamation);
     }
-    CancelPrompt();
-    EXPECT_EQ(Sign(), -1);
-    EXPECT_EQ(user.Messages().size(), 3u);
     EXPECT_TRUE(fs::is_empty(Store()));
     EXPECT_TRUE(sandbox.TempFiles().empty());
 }
@@ -160,10 +210,16 @@ TEST_F(ImportCommand, ReplacesAnIdOfTheSameNameOnlyAfterYes) {
         namesAfter = Names(d);
         d.PressEscape();
     });
-    user.ChooseFile(W(source.string())).AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdNo);
-    user.ChooseFile(W(source.string())).AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdYes);
-    Answer(u"new");
+    // The password comes first, so that the question can name whose digital ID comes in.
+    user.ChooseFile(W(source.string()));
+    Answer(u"new").AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdNo);
+    user.ChooseFile(W(source.string()));
+    Answer(u"new").AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdYes);
     EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(user.Messages()[0].request.text,
+              u"There is a Digital ID with the same name in the Digtial ID store.\n\nDo you want "
+              u"to overwrite the old one?\n\nIn the store now: Old Alice (" +
+                  W(old.string()) + u")\nIts replacement: New Alice (" + W(source.string()) + u")");
     EXPECT_EQ(user.Messages()[0].request.buttons, kit::MessageButtons::YesNo);
     EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Question);
     // Replacing cannot be undone: Enter answers No.
@@ -231,8 +287,8 @@ TEST_P(ImportCopyFault, IsReportedAndLeavesTheStoreAsItWas) {
     const std::string oldBytes = ReadFile(old);
     GetParam().obstruct(Store());
     ImportOnce();
-    user.ChooseFile(W(source.string())).AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdYes);
-    Answer(u"new");
+    user.ChooseFile(W(source.string()));
+    Answer(u"new").AnswerMessage(text::kIdsConfirmOverwrite, kit::kIdYes);
     user.AnswerMessage(text::kIdsCopyFailed);
     EXPECT_EQ(Sign(), -1);
     EXPECT_EQ(user.Messages().back().request.text,

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "tests/sign/id_commands.h"
 #include "tests/support/certificates.h"
+#include "tool/open_ssl.h"
 
 namespace zyld::sign::test {
 namespace {
@@ -47,7 +48,9 @@ TEST_F(NewCommand, TheSecondIdOfOneNameGetsTheNextFileName) {
                           namesAfterFirst = Names(d);
                           d.Click(ctl::kNew);
                           EXPECT_EQ(Names(d), (std::vector<WString>{u"Jane Doe", u"Jane Doe"}));
-                          EXPECT_EQ(d.Item<kit::ListView>(ctl::kIdList).GetSelectionMark(), 0);
+                          // The new ID is the one selected, wherever the folder puts it.
+                          const auto list = d.Item<kit::ListView>(ctl::kIdList);
+                          EXPECT_TRUE(list.IsItemSelected(list.GetSelectionMark()));
                           d.PressEscape();
                       })
         .ExpectDialog(kNewIdDialog, create)
@@ -66,6 +69,27 @@ TEST_F(NewCommand, TheSecondIdOfOneNameGetsTheNextFileName) {
     EXPECT_EQ(subject.at("C"), "US");
     EXPECT_EQ(subject.at("O"), "Acme");
     EXPECT_TRUE(user.Messages().empty());
+}
+
+// The new ID is the one selected, wherever the folder's order puts it, and it is in view.
+TEST_F(NewCommand, TheNewIdIsSelected) {
+    for (const char* name : {"Alice", "Bob", "Carol"})
+        AddId(std::string(name) + ".pfx", W(name), u"pw");
+    WString selected;
+    user.ExpectDialog(kSignatureDialog,
+                      [&](DialogDriver& d) {
+                          d.Click(ctl::kNew);
+                          const auto list = d.Item<kit::ListView>(ctl::kIdList);
+                          const int mark = list.GetSelectionMark();
+                          if (list.IsItemSelected(mark) && d.State(ctl::kIdList).shownRow == mark) {
+                              selected = list.GetItemText(mark, 0);
+                          }
+                          d.PressEscape();
+                      })
+        .ExpectDialog(kNewIdDialog, [](DialogDriver& d) { FillAndConfirm(d, u"Zed", u"secret1"); })
+        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"secret1"); });
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_EQ(selected, u"Zed");
 }
 
 TEST_F(NewCommand, OkWantsANameAndAPasswordOfSixCharacters) {
@@ -120,6 +144,26 @@ TEST_F(NewCommand, AMismatchedConfirmationIsAskedForAgain) {
     EXPECT_EQ(MessageIds(), std::vector<std::uint32_t>{text::kIdsPasswordMismatch});
     EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::None);
     EXPECT_EQ(FilesIn(Store()), std::vector<std::string>{"Jane.pfx"});
+}
+
+TEST_F(NewCommand, ALongPasswordIsConfirmedAndOpensTheNewId) {
+    const WString password = u"from a password manager: 40 characters!!";
+    user.ExpectDialog(kSignatureDialog,
+                      [](DialogDriver& d) {
+                          d.Click(ctl::kNew);
+                          EXPECT_EQ(Names(d), std::vector<WString>{u"Jane"});
+                          d.PressEscape();
+                      })
+        .ExpectDialog(kNewIdDialog, [&](DialogDriver& d) { FillAndConfirm(d, u"Jane", password); })
+        .ExpectDialog(kPasswordPrompt, [&](DialogDriver& p) {
+            EXPECT_EQ(p.Text(resources::password_dialog::kSubject), u"Digital ID: Jane");
+            TypePassword(p, password);
+        });
+    EXPECT_EQ(Sign(), -1);
+    EXPECT_TRUE(user.Messages().empty());
+    EXPECT_EQ(COpenSsl().CheckPassword(W((Store() / "Jane.pfx").string()),
+                                       platform::SecretText(password)),
+              1);
 }
 
 TEST_F(NewCommand, APasswordWithALineBreakIsRefusedAndTheDialogStaysOpen) {
@@ -271,11 +315,11 @@ TEST_P(NewCommandKeyChoice, ReachesTheCertificate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, NewCommandKeyChoice,
-    testing::Values(KeyChoice{"Signatures1024", 0, 0, "(1024 bit)",
-                              "Digital Signature, Non Repudiation"},
-                    KeyChoice{"Encryption2048", 1, 1, "(2048 bit)",
-                              "Digital Signature, Non Repudiation, Key Encipherment"},
-                    KeyChoice{"Both2048", 1, 2, "(2048 bit)", "Non Repudiation, Key Encipherment"}),
+    testing::Values(
+        KeyChoice{"Signatures1024", 0, 0, "(1024 bit)", "Digital Signature, Non Repudiation"},
+        KeyChoice{"Encryption2048", 1, 1, "(2048 bit)", "Non Repudiation, Key Encipherment"},
+        KeyChoice{"Both2048", 1, 2, "(2048 bit)",
+                  "Digital Signature, Non Repudiation, Key Encipherment"}),
     [](const auto& param) { return std::string(param.param.label); });
 
 // A narrow encoding like a Western code page, for the length of a test.

@@ -75,7 +75,13 @@ TEST_F(SignDialog, SignModeAsksUntilThePasswordOpensTheId) {
     ZYLD_WCHAR out[64];
     std::fill(std::begin(out), std::end(out), u'x');
     user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); })
-        .ExpectDialog(kPasswordPrompt, [](DialogDriver& p) { TypePassword(p, u"wrong"); })
+        .ExpectDialog(kPasswordPrompt,
+                      [](DialogDriver& p) {
+                          // The prompt says whose password it wants.
+                          EXPECT_EQ(p.Text(resources::password_dialog::kSubject),
+                                    u"Digital ID: Jane Doe (Jane.pfx)");
+                          TypePassword(p, u"wrong");
+                      })
         .AnswerMessage(text::kIdsWrongPassword)
         .ExpectDialog(kPasswordPrompt,
                       [](DialogDriver& p) {
@@ -127,6 +133,27 @@ TEST_F(SignDialog, APasswordWithALineBreakIsRefusedAndAskedForAgain) {
     EXPECT_EQ(HostText(out), u"right one");
     EXPECT_EQ(user.Messages()[0].request.icon, kit::MessageIcon::Exclamation);
 }
+
+// A password that creating the ID accepted opens it here too: none is cut short at the prompt.
+class SignWithLongPassword : public SignDialog, public testing::WithParamInterface<WString> {};
+
+TEST_P(SignWithLongPassword, OpensTheId) {
+    const WString password = GetParam();
+    AddId("Jane", u"Jane Doe", password);
+    ZYLD_WCHAR out[1024] = {};
+    user.ExpectDialog(kSignatureDialog, [](DialogDriver& d) { d.Click(kit::kIdOk); })
+        .ExpectDialog(kPasswordPrompt, [&](DialogDriver& p) { TypePassword(p, password); });
+    EXPECT_EQ(Sign(1, out, 1024), 0);
+    EXPECT_EQ(HostText(out), password);
+    EXPECT_TRUE(user.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, SignWithLongPassword,
+    testing::Values(WString(u"from a password manager: 40 characters!!"),
+                    // The longest a creation takes: 1022 bytes, here of 340 three-byte characters.
+                    WString(340, u'\u20AC') + u"ok"),
+    [](const auto& param) { return std::to_string(param.param.size()) + "Characters"; });
 
 TEST_F(SignDialog, CancelledPromptKeepsTheDialogOpenAndCancelWritesNothing) {
     AddId("Jane", u"Jane Doe", u"pw");
@@ -247,6 +274,70 @@ TEST_F(SignDialog, AnUnknownDigitalIdFallsBackToTheFirstRow) {
     EXPECT_EQ(Sign(5), 0);
     EXPECT_EQ(HostText(record.szDigitalID), firstRowName == u"Alice" ? alice : bob);
     EXPECT_EQ(record.nImageSize, 50);
+}
+
+TEST_F(SignDialog, ExpiresIsADateOfTheUsersLanguage) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes the interface language from the user's settings, not from "
+                    "the environment";
+#endif
+    sandbox.SetEnv("LANGUAGE", "de");
+    AddId("Jane", u"Jane Doe", u"pw");
+    WString expires;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        expires = d.Item<kit::ListView>(ctl::kIdList).GetItemText(0, 2);
+        d.PressEscape();
+    });
+    EXPECT_EQ(Sign(2), -1);
+    // A new ID's certificate runs for years: dd.MM.yyyy, not the tool's "Mon dd hh:mm:ss yyyy GMT".
+    ASSERT_EQ(expires.size(), 10u) << test::Utf8(expires);
+    EXPECT_EQ(expires[2], u'.');
+    EXPECT_EQ(expires[5], u'.');
+    EXPECT_EQ(expires.find(u"GMT"), WString::npos);
+}
+
+// Enter never cancels at the start, and the reason list's first arrow key moves on from the
+// reason shown.
+TEST_F(SignDialog, StartsOnTheControlTheUserNeedsFirst) {
+    for (const bool withId : {false, true}) {
+        if (withId) AddId("Jane", u"Jane Doe", u"pw");
+        int focus = 0;
+        int reason = -2;
+        user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+            focus = d.FocusId();
+            reason = d.State(ctl::kReason).selected;
+            d.PressEscape();
+        });
+        EXPECT_EQ(Sign(1), -1);
+        EXPECT_EQ(focus, withId ? ctl::kIdList : ctl::kNew) << withId;
+        EXPECT_EQ(reason, 0) << withId;
+    }
+}
+
+// However far down the list the recorded ID is, it is the row selected and it is in view.
+TEST_F(SignDialog, ARecordedIdFarDownTheListIsSelectedInView) {
+    const fs::path first = fs::path(AddId("id00", u"Holder", u"pw"));
+    const fs::path store = first.parent_path();
+    std::vector<fs::path> ids{first};
+    for (int i = 1; i < 40; ++i) {
+        const std::string base = "id" + std::to_string(10 + i);
+        ids.push_back(store / (base + ".pfx"));
+        fs::copy_file(first, ids.back());
+        fs::copy_file(store / "Certs" / "id00.cer", store / "Certs" / (base + ".cer"));
+    }
+    for (const fs::path& recorded : {ids[27], ids[39]}) {
+        SetHostText(record.szDigitalID, W(recorded.string()));
+        int mark = -1;
+        int shown = -2;
+        user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+            mark = d.Item<kit::ListView>(ctl::kIdList).GetSelectionMark();
+            shown = d.State(ctl::kIdList).shownRow;
+            d.Click(kit::kIdOk);
+        });
+        EXPECT_EQ(Sign(2), 0);
+        EXPECT_EQ(HostText(record.szDigitalID), W(recorded.string()));
+        EXPECT_EQ(shown, mark);
+    }
 }
 
 TEST_F(SignDialog, DoubleClickOpensTheMarkedRowsCertificate) {

@@ -14,6 +14,7 @@
 #endif
 #include "tests/kit/scripted/scripted_user.h"
 #include "ui/kit/file_dialog.h"
+#include "ui/sign/bitmap_file.h"
 #include "ui/sign/preview_geometry.h"
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
@@ -172,6 +173,72 @@ TEST_F(SignPreview, DraggingPastTheEdgeLeavesTheImageOnePixelInside) {
     EXPECT_DOUBLE_EQ(record.dImageY, (preview.height - drawn.height - 1) / scale);
 }
 
+// The arrow keys move the image from wherever it stands, at the page's corner and when it is
+// wider than the preview too, and stop at the page's edges.
+struct KeyPlacement {
+    const char* label;
+    int bitmapWidth;
+    double startX, startY;
+    int dx, dy;
+    double expectedX, expectedY;  // preview pixels; -1 for the far edge
+};
+
+void PrintTo(const KeyPlacement& c, std::ostream* os) { *os << c.label; }
+
+class SignPreviewKeys : public SignPreview, public testing::WithParamInterface<KeyPlacement> {};
+
+TEST_P(SignPreviewKeys, MoveTheImageHeldOnThePage) {
+    const KeyPlacement& c = GetParam();
+    UseImage(WriteImage("stamp.bmp", TwoColourBitmap(c.bitmapWidth, 20, false)));
+    record.dImageX = c.startX;
+    record.dImageY = c.startY;
+    record.nImageSize = 100;
+    kit::Size preview;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        const kit::Rect client = d.State(ctl::kPreview).ClientRect();
+        preview = {client.Width(), client.Height()};
+        for (int i = 0; i < 3; ++i) d.PressArrow(ctl::kPreview, c.dx, c.dy);
+        d.Click(kit::kIdOk);
+    });
+    EXPECT_EQ(Sign(), 0);
+    const double scale = PreviewScale(preview, 2100, 2970);
+    const kit::Size drawn = DrawnImageSize(scale, {c.bitmapWidth, 20}, 2100, 2970, 100);
+    const double farX = preview.width - drawn.width - 1;
+    const double farY = preview.height - drawn.height - 1;
+    EXPECT_DOUBLE_EQ(record.dImageX * scale, c.expectedX < 0 ? farX : c.expectedX);
+    EXPECT_DOUBLE_EQ(record.dImageY * scale, c.expectedY < 0 ? farY : c.expectedY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignPreviewKeys,
+    testing::Values(KeyPlacement{"FromTheCornerRight", 20, 0, 0, 1, 0, 3, 0},
+                    KeyPlacement{"FromTheCornerDown", 20, 0, 0, 0, 1, 0, 3},
+                    KeyPlacement{"AtTheCornerLeftStays", 20, 0, 0, -10, 0, 0, 0},
+                    KeyPlacement{"AtTheFarEdgeRightStays", 20, 1000, 0, 10, 0, -1, 0},
+                    KeyPlacement{"WiderThanThePreviewMovesDown", 2000, 0, 0, 0, 10, 0, 30}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+// A screen reader reads where the image stands and how large it is, and nothing while it is
+// hidden.
+TEST_F(SignPreview, ThePreviewsValueIsTheImagesPlaceAndSize) {
+    UseImage(WriteImage("stamp.bmp", TwoColourBitmap(20, 20, false)));
+    std::vector<WString> values;
+    user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) {
+        values.push_back(d.State(ctl::kPreview).accessibleValue);
+        d.PressArrow(ctl::kPreview, 0, 10);
+        values.push_back(d.State(ctl::kPreview).accessibleValue);
+        d.Click(ctl::kVisible);
+        values.push_back(d.State(ctl::kPreview).accessibleValue);
+        d.PressEscape();
+    });
+    Sign();
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0], u"Image 0 pt from the left and 0 pt from the top of the page, size 50%");
+    EXPECT_NE(values[1].find(u"0 pt from the left and "), WString::npos);
+    EXPECT_EQ(values[1].find(u"and 0 pt from the top"), WString::npos) << test::Utf8(values[1]);
+    EXPECT_EQ(values[2], u"");
+}
+
 TEST_F(SignPreview, AnImageWiderThanThePreviewSitsAtItsLeftEdge) {
     UseImage(WriteImage("wide.bmp", TwoColourBitmap(2000, 10, false)));
     record.dImageX = 100;
@@ -238,6 +305,36 @@ TEST_F(SignPreview, AFileThatIsNoBitmapShowsTheFramedWhitePage) {
         }
         EXPECT_TRUE(framed) << image;
         EXPECT_EQ(LastComposedPreview(), nullptr) << image;
+    }
+}
+
+// The framed white page says why it shows no image.
+TEST_F(SignPreview, AnImageThatCannotBeDrawnIsExplainedOnThePage) {
+    const fs::path large = sandbox.root() / "large.bmp";
+    test::WriteFile(large, TwoColourBitmap(2, 2, false));
+    fs::resize_file(large, kMaxBitmapFileBytes + 1);
+    const std::pair<fs::path, WString> cases[] = {
+        {sandbox.root() / "missing.bmp", u"The image file cannot be found or opened."},
+        {large, u"The image file is too large: at most 80 MB."},
+        {WriteImage("photo.bmp", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\0')),
+         u"The image file is not a Windows bitmap (BMP), or it is damaged."},
+        {WriteImage("cut.bmp", TwoColourBitmap(40, 40, false).substr(0, 100)),
+         u"The image file is not a Windows bitmap (BMP), or it is damaged."},
+    };
+    for (const auto& [image, reason] : cases) {
+        std::memset(record.szImageFile, 0, sizeof record.szImageFile);
+        UseImage(image);
+        user.ExpectDialog(kSignatureDialog, [&](DialogDriver& d) { d.PressEscape(); });
+        EXPECT_EQ(Sign(), -1);
+        WString said;
+        for (const auto& paint : user.Paints()) {
+            for (const DrawCall& call : paint.calls) {
+                if (call.kind == DrawCall::Kind::Text && call.surface == ctl::kPreview) {
+                    said = call.text;
+                }
+            }
+        }
+        EXPECT_EQ(said, reason) << image;
     }
 }
 

@@ -10,9 +10,11 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cstring>
+#include <thread>
 
 #include "resources/resource_ids.h"
 #include "tests/kit/qt_support.h"
+#include "tests/sign/record_text.h"
 #include "tests/support/certificates.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/geometry.h"
@@ -203,6 +205,124 @@ TEST(SignOnRealWindows, EveryControlHasANameAndTheKeysPlaceTheImage) {
     EXPECT_EQ(ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0), 0);
     EXPECT_DOUBLE_EQ(record.dImageX, (startX + 11) / scale);
     EXPECT_DOUBLE_EQ(record.dImageY, (startY - 1 + 20) / scale);
+}
+
+// A host's worker thread is refused at once and nothing is made off the application's thread;
+// the host's own thread then shows the dialog as ever.
+TEST(SignOnRealWindows, ACallFromAnotherThreadIsRefusedAndMakesNothing) {
+    Sandbox sandbox;
+    sandbox.InstallRealTool();
+    sandbox.SetEnv("LANGUAGE", "en");
+    SignatureSettings record;
+    std::memset(&record, 0, sizeof record);
+    ASSERT_TRUE(kit::qt::EnsureApplication());
+    ModalWatchdog watchdog;
+    int32_t fromWorker = 0;
+    std::thread worker(
+        [&] { fromWorker = ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0); });
+    worker.join();
+    EXPECT_EQ(fromWorker, -1);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    bool shown = false;
+    WhenModal([&](QWidget* dialog) {
+        shown = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0), -1);
+    EXPECT_TRUE(shown);
+}
+
+// With an empty store Enter does not cancel: the focus starts on New. The reason list's first
+// Down moves to the second reason.
+TEST(SignOnRealWindows, StartsOnNewAndTheReasonsFirstDownMovesOn) {
+    Sandbox sandbox;
+    sandbox.InstallRealTool();
+    sandbox.SetEnv("LANGUAGE", "en");
+    SignatureSettings record;
+    std::memset(&record, 0, sizeof record);
+    ASSERT_TRUE(kit::qt::EnsureApplication());
+    ModalWatchdog watchdog;
+    WhenModal([&](QWidget* dialog) {
+        EXPECT_EQ(QApplication::focusWidget(), Control(dialog, 102, ctl::kNew));
+        auto* reason = qobject_cast<QComboBox*>(Control(dialog, 102, ctl::kReason));
+        ASSERT_NE(reason, nullptr);
+        reason->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(reason, Qt::Key_Down);
+        EXPECT_EQ(reason->currentText(), QStringLiteral("I am approving this document"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ZYLDSIGN(1, 2100, 2970, u"Acme Writer", &record, nullptr, 0), -1);
+}
+
+// The row of the recorded ID is in view when the dialog opens, however far down the list.
+TEST(SignOnRealWindows, TheRecordedIdFarDownTheListIsInView) {
+    Sandbox sandbox;
+    sandbox.InstallRealTool();
+    sandbox.SetEnv("LANGUAGE", "en");
+    const fs::path first = test::AddStoreId(sandbox.StoreFolder(), "id000.pfx", u"Holder", u"pw");
+    const fs::path store = first.parent_path();
+    fs::path recorded;
+    for (int i = 1; i < 150; ++i) {
+        const std::string base = "id" + std::to_string(100 + i);
+        recorded = store / (base + ".pfx");
+        fs::copy_file(first, recorded);
+        fs::copy_file(store / "Certs" / "id000.cer", store / "Certs" / (base + ".cer"));
+    }
+    SignatureSettings record;
+    std::memset(&record, 0, sizeof record);
+    test::SetHostText(record.szDigitalID, W(recorded.string()));
+    ASSERT_TRUE(kit::qt::EnsureApplication());
+    ModalWatchdog watchdog;
+    WhenModal([&](QWidget* dialog) {
+        auto* list = qobject_cast<QTreeWidget*>(Control(dialog, 102, ctl::kIdList));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->selectedItems().size(), 1);
+        QTreeWidgetItem* current = list->selectedItems().front();
+        EXPECT_EQ(list->currentItem(), current);  // the keyboard goes on from the selection
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(current)))
+            << "row " << list->indexOfTopLevelItem(current);
+        QTest::mouseClick(Control(dialog, 102, resources::kIdOk), Qt::LeftButton);
+    });
+    EXPECT_EQ(ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0), 0);
+    EXPECT_EQ(test::HostText(record.szDigitalID), W(recorded.string()));
+}
+
+// Screen readers hear each control by its own label, and the preview as a canvas whose value
+// says where the image stands.
+TEST(SignOnRealWindows, EachControlHasItsOwnLabelAndThePreviewAValue) {
+    Sandbox sandbox;
+    sandbox.InstallRealTool();
+    sandbox.SetEnv("LANGUAGE", "en");
+    SignatureSettings record;
+    std::memset(&record, 0, sizeof record);
+    record.dwFlags = SSF_VISIBLE;
+    ASSERT_TRUE(kit::qt::EnsureApplication());
+    ModalWatchdog watchdog;
+    const auto labelOf = [](QWidget* widget) -> QString {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (accessible == nullptr) return QStringLiteral("(none)");
+        const auto labels = accessible->relations(QAccessible::Label);
+        return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
+    };
+    WhenModal([&](QWidget* dialog) {
+        EXPECT_EQ(labelOf(Control(dialog, 102, ctl::kReason)),
+                  QStringLiteral("Reason for Signing:"));
+        EXPECT_EQ(labelOf(Control(dialog, 102, ctl::kContact)),
+                  QStringLiteral("Contact Information:"));
+        EXPECT_EQ(labelOf(Control(dialog, 102, ctl::kImageSize)), QStringLiteral("Image Size:"));
+        EXPECT_EQ(labelOf(Control(dialog, 102, ctl::kNew)), QString());
+        QAccessibleInterface* preview =
+            QAccessible::queryAccessibleInterface(Control(dialog, 102, ctl::kPreview));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->role(), QAccessible::Canvas);
+        EXPECT_EQ(preview->text(QAccessible::Name),
+                  QStringLiteral("Click here to position your signature on the document:"));
+        EXPECT_EQ(preview->text(QAccessible::Value),
+                  QStringLiteral("Image 0 pt from the left and 0 pt from the top of the page, "
+                                 "size 50%"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ZYLDSIGN(2, 2100, 2970, u"Acme Writer", &record, nullptr, 0), -1);
 }
 
 }  // namespace

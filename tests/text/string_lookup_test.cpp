@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{Language::Russian, 57364, std::nullopt},
         // Blocks no language has, and the Russian-only ranges elsewhere.
         LookupCase{Language::English, 0, std::nullopt},
-        LookupCase{Language::Russian, 57369 + 16, std::nullopt},
+        LookupCase{Language::Russian, 57369 + 32, std::nullopt},
         LookupCase{Language::English, kIdsFirstCountry, std::nullopt},
         LookupCase{Language::German, kIdsFirstReason, std::nullopt},
         LookupCase{Language::Japanese, kIdsFirstUsage, std::nullopt},

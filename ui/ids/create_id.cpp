@@ -25,7 +25,7 @@ unsigned KeyUsageOfChoice(int usageIndex) {
     switch (usageIndex) {
         case 0:
             return kNonRepudiation | kDigitalSignature;
-        case 2:
+        case 1:
             return kNonRepudiation | kKeyEncipherment;
         default:
             return kNonRepudiation | kDigitalSignature | kKeyEncipherment;
@@ -51,6 +51,7 @@ int CCreateID::Create() {
     }();
     switch (outcome.status) {
         case NewIdOutcome::Status::Added:
+            m_createdIdPath = outcome.idPath;
             return 1;
         case NewIdOutcome::Status::NoFileName:
             ShowMessage(text::kIdsIdFileNameError, kit::MessageButtons::Ok, kit::MessageIcon::None);

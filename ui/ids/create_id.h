@@ -29,14 +29,16 @@ public:
     WString m_email;
     WString m_country;  // the whole text of the chosen country item
     platform::SecretText m_password;
-    int m_keyIndex = 0;    // 0 "1024-bit RSA", 1 "2048-bit RSA"
-    int m_usageIndex = 0;  // 0 signatures, 1 data encryption, 2 both
+    int m_keyIndex = 0;       // 0 "1024-bit RSA", 1 "2048-bit RSA"
+    int m_usageIndex = 0;     // 0 signatures, 1 data encryption, 2 both
+    WString m_createdIdPath;  // the ID file the last successful Create added; else empty
     COpenSsl m_openSsl;
 };
 
-// Key-usage bits for a usage choice of the New dialog, as IDs made here have always had them:
-// position 0 gives 5 (non-repudiation and digital signature), 2 gives 6 (non-repudiation and
-// key encipherment), any other position, 1 included, gives all three (7).
+// Key-usage bits for a usage choice of the New dialog, as its label says: position 0 "Digital
+// Signatures" gives 5 (non-repudiation and digital signature), 1 "Data Encryption" gives 6
+// (non-repudiation and key encipherment), any other position, 2 "Digital Signatures and Data
+// Encryption" included, gives all three (7).
 unsigned KeyUsageOfChoice(int usageIndex);
 
 }  // namespace zyld::ids

@@ -106,6 +106,7 @@ bool cEditIDDlg::ValidateName() {
 bool cEditIDDlg::ConfirmAndCreate() {
     const platform::SecretText password = platform::TakeSecret(m_edtPassword.GetWindowText());
     CPasswordPrompt prompt;
+    prompt.m_strSubject = FormattedText(text::kIdsPasswordForId, m_edtName.GetWindowText());
     for (;;) {
         prompt.DoModal();
         if (prompt.m_bOK != 1) return false;

@@ -18,6 +18,9 @@ public:
     WString m_strIDFolder;  // the store folder, set before the dialog is shown
     WString m_strFileBase;  // the name the ID's file name is made from
 
+    // The ID file the dialog added to the store; empty when it added none.
+    const WString& CreatedIdPath() const { return m_create.m_createdIdPath; }
+
 protected:
     void DoDataExchange(kit::DataExchange& exchange) override;
     bool OnInitDialog() override;

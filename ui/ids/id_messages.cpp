@@ -2,6 +2,7 @@
 
 #include "tool/password_rules.h"
 #include "ui/text/load_string.h"
+#include "ui/text/shown_text.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::ids {
@@ -15,6 +16,11 @@ WString FormatMessageText(WStringView pattern, WStringView argument) {
     return text;
 }
 
+WString FormattedText(std::uint32_t stringId, WStringView argument) {
+    return FormatMessageText(text::LoadString(stringId).value_or(WString()),
+                             text::AsShown(argument));
+}
+
 int ShowMessage(std::uint32_t stringId, kit::MessageButtons buttons, kit::MessageIcon icon,
                 kit::MessageDefault defaultButton) {
     return kit::MessageBox(text::LoadString(stringId).value_or(WString()), buttons, icon, stringId,
@@ -23,8 +29,7 @@ int ShowMessage(std::uint32_t stringId, kit::MessageButtons buttons, kit::Messag
 
 int ShowMessage(std::uint32_t stringId, WStringView argument, kit::MessageButtons buttons,
                 kit::MessageIcon icon, kit::MessageDefault defaultButton) {
-    const WString pattern = text::LoadString(stringId).value_or(WString());
-    return kit::MessageBox(FormatMessageText(pattern, argument), buttons, icon, stringId,
+    return kit::MessageBox(FormattedText(stringId, argument), buttons, icon, stringId,
                            defaultButton);
 }
 

@@ -22,6 +22,10 @@ void CPasswordPrompt::DoDataExchange(kit::DataExchange& exchange) {
 
 bool CPasswordPrompt::OnInitDialog() {
     kit::Dialog::OnInitDialog();
+    // Shown as it is: an ampersand in a name marks no access key.
+    WString subject;
+    for (const char16_t c : m_strSubject) subject.append(c == u'&' ? u"&&" : WString(1, c));
+    Item(resources::password_dialog::kSubject).SetWindowText(subject);
     Item(resources::password_dialog::kPassword).SetFocus();
     return true;
 }

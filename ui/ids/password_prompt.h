@@ -2,6 +2,7 @@
 
 #include "platform/secret.h"
 #include "platform/wide_string.h"
+#include "tool/password_rules.h"
 #include "ui/kit/dialog.h"
 
 namespace zyld::ids {
@@ -10,8 +11,9 @@ namespace zyld::ids {
 // result. Shown again, the same object starts with the previous entry in the field.
 class CPasswordPrompt : public kit::Dialog {
 public:
-    // The most characters a password can have.
-    static constexpr int kMaxPassword = 32;
+    // The most characters a password can have: as many as the tool takes, so that every
+    // digital ID the tool could make can be opened here.
+    static constexpr int kMaxPassword = kToolPasswordMaxCharacters;
 
     CPasswordPrompt();
     ~CPasswordPrompt() override;
@@ -20,7 +22,9 @@ public:
     int DoModal();
 
     WString m_strInput;  // wiped when the prompt goes
-    int m_bOK = 0;       // 1 when the prompt ended with OK
+    // The line above the question that names the digital ID or file the password is for.
+    WString m_strSubject;
+    int m_bOK = 0;  // 1 when the prompt ended with OK
     platform::SecretText m_strConfirmed;
 
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/wide_string.h"
 #include "ui/kit/bitmap.h"
 #include "ui/kit/geometry.h"
 
@@ -23,6 +24,9 @@ public:
     virtual void StretchBitmap(const Rect& dest, const Bitmap& source, const Rect& sourceRect) = 0;
     // Copies a whole bitmap unscaled with its top-left corner at the point.
     virtual void DrawBitmap(Point at, const Bitmap& source) = 0;
+    // Writes the text in the dialog's font, black, centred in the rectangle and broken into
+    // lines at its width.
+    virtual void DrawText(const Rect& rect, WStringView text) = 0;
 };
 
 // Paints into a bitmap: the memory surface of off-screen composition, and the software
@@ -40,6 +44,8 @@ public:
     void Rectangle(const Rect& rect) override;
     void StretchBitmap(const Rect& dest, const Bitmap& source, const Rect& sourceRect) override;
     void DrawBitmap(Point at, const Bitmap& source) override;
+    // A bitmap has no font: the text leaves its pixels as they are.
+    void DrawText(const Rect&, WStringView) override {}
 
 private:
     void Plot(int x, int y, Color color);

@@ -41,8 +41,14 @@ struct ControlState {
     std::uint32_t style = kStyleNone;
     Rect rect;  // outer rectangle in the dialog's client coordinates
     WString text;
+    // What a screen reader reads as the control's value where the control cannot say it itself
+    // (the placement preview: where the image stands); empty for none.
+    WString accessibleValue;
     bool visible = true;
     bool enabled = true;
+    // Tab stops here: where the template says so and on the frames the dialog paints on, but in
+    // a group of radio buttons only at the checked one (the first when none is).
+    bool tabStop = false;
     int check = kUnchecked;  // check boxes and radio buttons
     int textLimit = 0;       // edits: the most characters the user can enter; 0 = no limit
     // Combo boxes: the items and the selected one (-1 none). The text is the edit field's, or
@@ -53,6 +59,7 @@ struct ControlState {
     std::vector<ListColumn> columns;
     std::vector<ListRow> rows;
     int selectionMark = -1;
+    int shownRow = -1;  // the row the program last had scrolled into view; -1 none
     std::uint32_t extendedStyle = 0;
     // Sliders.
     int rangeMin = 0;
@@ -83,10 +90,13 @@ enum class ControlAspect {
     Check,
     Items,  // combo box items or selection
     Columns,
-    Rows,   // list view rows, texts or selection
-    Range,  // slider range or position
+    Rows,      // list view rows, texts or selection
+    ShownRow,  // a list view row to scroll into view
+    Range,     // slider range or position
     TextLimit,
+    TabStop,
     ExtendedStyle,
+    AccessibleValue,
 };
 
 }  // namespace zyld::kit

@@ -68,6 +68,12 @@ void Control::SetFocus() {
     if (m_state) m_window->SetFocus(m_state->id);
 }
 
+void Control::SetAccessibleValue(WStringView value) {
+    if (!m_state || m_state->accessibleValue == value) return;
+    m_state->accessibleValue = WString(value);
+    Changed(ControlAspect::AccessibleValue);
+}
+
 Rect Control::GetWindowRect() const { return m_state ? m_state->rect : Rect{}; }
 
 Rect Control::GetClientRect() const { return m_state ? m_state->ClientRect() : Rect{}; }
@@ -235,6 +241,7 @@ bool ListView::DeleteAllItems() {
     if (!m_state) return false;
     m_state->rows.clear();
     m_state->selectionMark = -1;
+    m_state->shownRow = -1;
     Changed(ControlAspect::Rows);
     return true;
 }
@@ -261,6 +268,13 @@ int ListView::SetSelectionMark(int row) {
     const int previous = m_state->selectionMark;
     m_state->selectionMark = row;
     return previous;
+}
+
+bool ListView::EnsureVisible(int row) {
+    if (!m_state || !InRange(row, m_state->rows.size())) return false;
+    m_state->shownRow = row;
+    Changed(ControlAspect::ShownRow);
+    return true;
 }
 
 std::uint32_t ListView::GetExtendedStyle() const { return m_state ? m_state->extendedStyle : 0; }

@@ -33,6 +33,8 @@ public:
     void ShowWindow(bool show);
     bool IsWindowVisible() const;
     void SetFocus();
+    // The value a screen reader reads for a control that shows it only as a picture.
+    void SetAccessibleValue(WStringView value);
 
     // The outer rectangle in the dialog's client coordinates.
     Rect GetWindowRect() const;
@@ -122,6 +124,8 @@ public:
     // no row.
     int GetSelectionMark() const;
     int SetSelectionMark(int row);
+    // Scrolls the list so that the row is in view; false when there is no such row.
+    bool EnsureVisible(int row);
 
     std::uint32_t GetExtendedStyle() const;
     void SetExtendedStyle(std::uint32_t style);

@@ -48,7 +48,12 @@ void DialogWindow::Create(BaseUnits units) {
         state.text = WString(source.text);
         state.visible = !state.Has(kHidden);
         state.enabled = !state.Has(kDisabled);
+        // The frames the dialog paints on take the focus and the arrow keys.
+        state.tabStop = state.Has(kTabStop) || state.kind == ControlKind::BlackFrame;
         state.items = InitialItems(m_template, source.id);
+    }
+    for (const auto& control : m_controls) {
+        if (control->kind == ControlKind::RadioButton) PlaceRadioTabStop(*control);
     }
     const Rect client = MapDialogRect({0, 0, m_template.width, m_template.height}, units);
     m_clientSize = {client.Width(), client.Height()};
@@ -313,6 +318,9 @@ void DialogWindow::RowChanged(const ControlState& control, int row, RowChange ch
 
 void DialogWindow::Changed(const ControlState& control, ControlAspect aspect) {
     if (m_peer) m_peer->ControlChanged(control, aspect);
+    if (aspect == ControlAspect::Check && control.kind == ControlKind::RadioButton) {
+        PlaceRadioTabStop(control);
+    }
 }
 
 void DialogWindow::Notify(Notification notification, int id) {
@@ -341,7 +349,7 @@ void DialogWindow::FocusFirstTabStop() {
     const ControlState* first = nullptr;
     for (const auto& control : m_controls) {
         if (control->IsInteractive() && control->visible && control->enabled) {
-            if (control->Has(kTabStop)) {
+            if (control->tabStop) {
                 first = control.get();
                 break;
             }
@@ -351,20 +359,51 @@ void DialogWindow::FocusFirstTabStop() {
     if (first != nullptr) SetFocus(first->id);
 }
 
-void DialogWindow::CheckRadio(ControlState& radio) {
+std::vector<ControlState*> DialogWindow::RadioGroup(const ControlState& radio) const {
     const auto at = std::ranges::find_if(
         m_controls, [&](const auto& control) { return control.get() == &radio; });
     auto first = at;
     while (first != m_controls.begin() && !(*first)->Has(kGroup)) --first;
     auto last = at + 1;
     while (last != m_controls.end() && !(*last)->Has(kGroup)) ++last;
+    std::vector<ControlState*> members;
     for (auto it = first; it != last; ++it) {
-        ControlState& member = **it;
-        if (member.kind != ControlKind::RadioButton) continue;
-        const int check = &member == &radio ? kChecked : kUnchecked;
-        if (member.check == check) continue;
-        member.check = check;
-        Changed(member, ControlAspect::Check);
+        if ((*it)->kind == ControlKind::RadioButton) members.push_back(it->get());
+    }
+    return members;
+}
+
+const ControlState& DialogWindow::RadioNeighbour(const ControlState& radio, int step) const {
+    const std::vector<ControlState*> members = RadioGroup(radio);
+    const auto size = static_cast<std::ptrdiff_t>(members.size());
+    const std::ptrdiff_t at = std::ranges::find(members, &radio) - members.begin();
+    for (std::ptrdiff_t k = 1; k < size; ++k) {
+        const ControlState& next =
+            *members[static_cast<std::size_t>(((at + step * k) % size + size) % size)];
+        if (next.enabled && next.visible) return next;
+    }
+    return radio;
+}
+
+void DialogWindow::CheckRadio(const ControlState& radio) {
+    for (ControlState* member : RadioGroup(radio)) {
+        const int check = member == &radio ? kChecked : kUnchecked;
+        if (member->check == check) continue;
+        member->check = check;
+        Changed(*member, ControlAspect::Check);
+    }
+}
+
+// Tab reaches a group of radio buttons at its checked one, its first when none is checked.
+void DialogWindow::PlaceRadioTabStop(const ControlState& radio) {
+    const std::vector<ControlState*> members = RadioGroup(radio);
+    const auto checked = std::ranges::find_if(
+        members, [](const ControlState* member) { return member->check == kChecked; });
+    const ControlState* stop = checked != members.end() ? *checked : members.front();
+    for (ControlState* member : members) {
+        if (member->tabStop == (member == stop)) continue;
+        member->tabStop = member == stop;
+        Changed(*member, ControlAspect::TabStop);
     }
 }
 

@@ -81,6 +81,13 @@ public:
     const ControlState* Find(int id) const;
     // The enabled, visible interactive control under a point, or null.
     const ControlState* ControlAt(Point point) const;
+    // The radio buttons a radio button is checked among, in the template's order: those from the
+    // control that starts its group up to the next control that starts one.
+    std::vector<ControlState*> RadioGroup(const ControlState& radio) const;
+    // Where an arrow key goes from a radio button: the next (step 1) or previous (step -1)
+    // enabled, visible radio button of its group, round from the last to the first; the radio
+    // button itself when there is no other.
+    const ControlState& RadioNeighbour(const ControlState& radio, int step) const;
 
     // What the user does. Input reaches only a running dialog that has not ended; whatever a
     // handler throws ends the dialog and is rethrown by Finish.
@@ -119,7 +126,8 @@ private:
     void Guarded(Action&& action);
     bool Accepting() const { return m_running && !m_ended; }
     void FocusFirstTabStop();
-    void CheckRadio(ControlState& radio);
+    void CheckRadio(const ControlState& radio);
+    void PlaceRadioTabStop(const ControlState& radio);
     const ControlState* DefaultButton() const;
 
     Dialog& m_dialog;

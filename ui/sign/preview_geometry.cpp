@@ -1,5 +1,7 @@
 #include "ui/sign/preview_geometry.h"
 
+#include <algorithm>
+
 namespace zyld::sign {
 
 double PagePoints(int tenthsOfMillimetre) { return tenthsOfMillimetre / 10.0 / 25.4 * 72; }
@@ -45,5 +47,11 @@ int SliderPositionForSize(int sizePercent) { return sizePercent / 10 - 2; }
 int SizeForSliderPosition(int position) { return 10 * position + 20; }
 
 bool IsValidImageSize(int sizePercent) { return sizePercent >= 20 && sizePercent <= 100; }
+
+kit::Point StepOnPage(kit::Point offset, int dx, int dy, kit::Size drawn, kit::Size preview) {
+    const kit::Point moved{std::clamp(offset.x + dx, 0, std::max(preview.width - 1, 0)),
+                           std::clamp(offset.y + dy, 0, std::max(preview.height - 1, 0))};
+    return KeepInside(moved, drawn, preview);
+}
 
 }  // namespace zyld::sign

@@ -29,6 +29,11 @@ kit::Size DrawnImageSize(double scale, kit::Size bitmap, int pageWidth, int page
 // edge when it is wider (higher) than the preview, else with its far edge one pixel inside.
 kit::Point KeepInside(kit::Point offset, kit::Size drawn, kit::Size preview);
 
+// The offset one keyboard step of dx, dy pixels away, held on the page: at its edges the image
+// stops rather than refuse to move, so that it moves from wherever it stands, also from the
+// corner and when it is wider or higher than the preview.
+kit::Point StepOnPage(kit::Point offset, int dx, int dy, kit::Size drawn, kit::Size preview);
+
 // The size slider runs from 0 to 8 for 20 to 100 percent in steps of ten.
 inline constexpr int kSliderMax = 8;
 inline constexpr int kDefaultImageSize = 50;

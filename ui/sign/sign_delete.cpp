@@ -1,4 +1,6 @@
 // The Del command of the signature dialog: the marked digital ID and its certificate go.
+#include <vector>
+
 #include "store/id_removal.h"
 #include "ui/ids/id_messages.h"
 #include "ui/sign/sign_dialog.h"
@@ -20,8 +22,16 @@ void CVellumoSignDlg::OnDel() {
                          kit::MessageDefault::Second) != kit::kIdYes) {
         return;
     }
+    // The selection moves to a neighbour the user sees, the next ID or else the one before.
+    std::vector<WString> neighbours;
+    if (*row + 1 < static_cast<int>(m_arrIDPaths.size()))
+        neighbours.push_back(m_arrIDPaths[*row + 1]);
+    if (*row > 0) neighbours.push_back(m_arrIDPaths[*row - 1]);
     RemoveDigitalId(idPath);
     FillIdList();
+    for (const WString& neighbour : neighbours) {
+        if (SelectIdPath(neighbour)) return;
+    }
 }
 
 }  // namespace zyld::sign

@@ -40,7 +40,7 @@ CVellumoSignDlg::CVellumoSignDlg(SignatureSettings* settings, AppNameSetter setA
     : kit::Dialog(*text::FindDialogTemplate(resources::kIddSignature)),
       m_pSettings(settings),
       m_setAppName(std::move(setAppName)),
-      m_hIcon(kit::LoadIcon(resources::kIdiWindow)) {
+      m_windowIcon(kit::LoadIcon(resources::kIdiWindow)) {
     kit::MessageMap& messages = Messages();
     messages.OnPaint([this](kit::PaintContext& paint) { OnPaint(paint); });
     messages.OnLButtonDown([this](kit::Point point) { OnLButtonDown(point); });
@@ -91,9 +91,9 @@ void CVellumoSignDlg::DoDataExchange(kit::DataExchange& exchange) {
 
 bool CVellumoSignDlg::OnInitDialog() {
     kit::Dialog::OnInitDialog();
-    if (m_hIcon) SetIcon(*m_hIcon);
+    if (m_windowIcon) SetIcon(*m_windowIcon);
     text::FillReasonList(m_cboReason);
-    m_cboReason.SetWindowText(LoadText(text::kIdsDefaultReason));
+    SetReasonText(LoadText(text::kIdsDefaultReason));
 
     if (PrepareStoreFolder(m_strStoreFolder) == 0) {
         kit::MessageBox(LoadText(text::kIdsBadFolders), kit::MessageButtons::Ok,
@@ -118,7 +118,9 @@ bool CVellumoSignDlg::OnInitDialog() {
     ComputePreviewGeometry();
     FillFromSettings();
     UpdateData(false);
-    return true;
+    // Where the user starts: the list to pick an ID from, or New when there is none to pick.
+    Item(m_lstIDs.GetItemCount() > 0 ? ctl::kIdList : ctl::kNew).SetFocus();
+    return false;
 }
 
 void CVellumoSignDlg::FillFromSettings() {
@@ -139,16 +141,14 @@ void CVellumoSignDlg::FillFromSettings() {
 
 void CVellumoSignDlg::ReadRecord() {
     const SignatureSettings& record = *m_pSettings;
-    if (const WString reason = ReadField(record.szReason); !reason.empty()) {
-        m_cboReason.SetWindowText(reason);
-    }
+    if (const WString reason = ReadField(record.szReason); !reason.empty()) SetReasonText(reason);
     if (const WString location = ReadField(record.szLocation); !location.empty()) {
         m_edtLocation.SetWindowText(location);
     }
     if (const WString contact = ReadField(record.szContact); !contact.empty()) {
         m_edtContact.SetWindowText(contact);
     }
-    SelectRecordedId(ReadField(record.szDigitalID));
+    if (SelectIdPath(ReadField(record.szDigitalID))) UpdateData(false);
     m_ptImage = {PreviewPixels(m_dScale, record.dImageX, PagePoints(m_nPageWidth)),
                  PreviewPixels(m_dScale, record.dImageY, PagePoints(m_nPageHeight))};
     if (IsValidImageSize(record.nImageSize)) {
@@ -160,14 +160,16 @@ void CVellumoSignDlg::ReadRecord() {
     if (!image.empty()) m_edtImageFile.SetWindowText(image);
 }
 
-void CVellumoSignDlg::SelectRecordedId(const WString& idPath) {
-    if (idPath.empty() || m_arrIDPaths.empty()) return;
-    const auto found = std::find(m_arrIDPaths.begin(), m_arrIDPaths.end(), idPath);
-    if (found == m_arrIDPaths.end()) return;
-    const int row = static_cast<int>(found - m_arrIDPaths.begin());
-    m_lstIDs.SetItemSelected(row, true);
-    m_lstIDs.SetSelectionMark(row);
-    UpdateData(false);
+// The item of the same text is selected with it, so that the first arrow key moves on from
+// there rather than to the text already shown.
+void CVellumoSignDlg::SetReasonText(const WString& reason) {
+    for (int item = 0; item < m_cboReason.GetCount(); ++item) {
+        if (m_cboReason.GetLBText(item) == reason) {
+            m_cboReason.SetCurSel(item);
+            return;
+        }
+    }
+    m_cboReason.SetWindowText(reason);
 }
 
 // The stamp that comes with the host's installation, when the record names no image.
@@ -188,16 +190,20 @@ void CVellumoSignDlg::OnOK() {
     if (!UpdateData(true)) return;
     const std::optional<int> selected = SelectedRow();
     if (!selected && m_nMode != 2) return;
-    if (m_nMode == 1 && !ConfirmPassword(m_arrIDPaths[*selected])) return;
+    if (m_nMode == 1 && !ConfirmPassword(*selected)) return;
     if (m_nMode >= 1) WriteRecord(selected.value_or(-1));
     EndDialog(kit::kIdOk);
 }
 
 // Asks for the digital ID's password until it opens the file; false when the user gives up.
-bool CVellumoSignDlg::ConfirmPassword(const WString& idPath) {
+bool CVellumoSignDlg::ConfirmPassword(int row) {
+    const WString& idPath = m_arrIDPaths[static_cast<std::size_t>(row)];
     // A password can open only a file the tool can be handed.
     if (!ids::AcceptPathsForTool(m_openSsl, {idPath})) return false;
     ids::CPasswordPrompt prompt;
+    prompt.m_strSubject =
+        ids::FormattedText(text::kIdsPasswordForId, m_lstIDs.GetItemText(row, 0) + u" (" +
+                                                        platform::FileNameOf(idPath) + u")");
     prompt.DoModal();
     while (prompt.m_bOK == 1) {
         if (!ids::AcceptPasswordForTool(prompt.m_strConfirmed, 1)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/secret.h"
 #include "platform/wide_string.h"
+#include "store/id_import.h"
 #include "tool/open_ssl.h"
 #include "ui/kit/bitmap.h"
 #include "ui/kit/canvas.h"
@@ -43,22 +45,29 @@ protected:
 private:
     void FillFromSettings();
     void ReadRecord();
-    void SelectRecordedId(const WString& idPath);
+    void SetReasonText(const WString& reason);
     void WriteRecord(int selectedRow);
     // The row the commands act on: the list's selection mark when it names a row.
     std::optional<int> SelectedRow() const;
-    bool ConfirmPassword(const WString& idPath);
+    // Asks for the password of the row's digital ID until it opens it.
+    bool ConfirmPassword(int row);
     WString DefaultStampFile() const;
 
     // The digital ID list.
     void InitIdList();
     void FillIdList();
+    // Selects the row, marks it and scrolls it into view: the ID that OK takes is always seen.
+    void SelectRow(int row);
+    // Selects the row of this digital ID file; false when the list has none.
+    bool SelectIdPath(const WString& idPath);
     void OnDblclkIdList();
     void OnView();
 
     // The commands that change the store or copy out of it.
     void OnNew();
     void OnImport();
+    bool ConfirmReplace(const ImportTarget& target, const WString& source,
+                        const WString& sourceCertificate);
     void OnDel();
     void OnExport();
 
@@ -66,6 +75,7 @@ private:
     void ComputePreviewGeometry();
     void OnPaint(kit::PaintContext& paint);
     void DrawPageOutline(kit::Canvas& canvas);
+    WString PreviewValueText() const;
     void DrawPagePreview(kit::Canvas& canvas);
     bool LoadSignatureImage();
     void ReleaseSignatureImage();
@@ -94,8 +104,9 @@ private:
     int m_nBoxHeight = 100;
     int m_nImageSize = 50;
     double m_dScale = 0;
-    std::optional<kit::Bitmap> m_pBitmap;
-    std::optional<std::string> m_pImageFile;
+    std::optional<kit::Bitmap> m_image;           // the signature image, decoded once per file
+    std::optional<std::string> m_imageFileBytes;  // the image file as read, once per file name
+    std::uint32_t m_nImageProblem = 0;  // why the image cannot be drawn: a string id; 0 none
     COpenSsl m_openSsl;
     std::vector<WString> m_arrIDPaths;
     WString m_strIDFolder;
@@ -110,7 +121,7 @@ private:
     kit::ComboBox m_cboReason;
     kit::Edit m_edtLocation;
     kit::Edit m_edtContact;
-    std::optional<kit::Bitmap> m_hIcon;
+    std::optional<kit::Bitmap> m_windowIcon;  // the picture in the dialog's title bar
 };
 
 }  // namespace zyld::sign

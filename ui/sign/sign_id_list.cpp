@@ -1,5 +1,8 @@
 // The digital ID list of the signature dialog: one row per digital ID of the store, with the
 // path of its file beside it.
+#include <algorithm>
+#include <ctime>
+
 #include "platform/paths.h"
 #include "resources/resource_ids.h"
 #include "store/id_listing.h"
@@ -9,7 +12,9 @@
 #include "ui/kit/shell.h"
 #include "ui/kit/wait_cursor.h"
 #include "ui/sign/sign_dialog.h"
+#include "ui/text/expiry_text.h"
 #include "ui/text/load_string.h"
+#include "ui/text/shown_text.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::sign {
@@ -31,15 +36,30 @@ void CVellumoSignDlg::FillIdList() {
     const kit::WaitCursor busy;  // one tool run per digital ID
     m_lstIDs.DeleteAllItems();
     m_arrIDPaths.clear();
+    const std::time_t now = std::time(nullptr);
     for (const DigitalIdRow& id : ListDigitalIds(m_openSsl, m_strIDFolder)) {
-        const int row = m_lstIDs.InsertItem(m_lstIDs.GetItemCount(), id.name);
-        m_lstIDs.SetItemText(row, 1, id.issuer);
-        m_lstIDs.SetItemText(row, 2, id.expires);
+        const int row = m_lstIDs.InsertItem(m_lstIDs.GetItemCount(), text::AsShown(id.name));
+        m_lstIDs.SetItemText(row, 1, text::AsShown(id.issuer));
+        m_lstIDs.SetItemText(row, 2, text::ExpiryAsShown(id.expires, now));
         m_arrIDPaths.push_back(id.idPath);
     }
-    m_lstIDs.SetItemSelected(0, true);
-    m_lstIDs.SetSelectionMark(0);
+    SelectRow(0);
     if (m_nMode == 1) m_btnOK.EnableWindow(m_lstIDs.GetItemCount() > 0);
+}
+
+// The mark first, so that the keyboard's current row moves with the selection.
+void CVellumoSignDlg::SelectRow(int row) {
+    m_lstIDs.SetSelectionMark(row);
+    m_lstIDs.SetItemSelected(row, true);
+    m_lstIDs.EnsureVisible(row);
+}
+
+bool CVellumoSignDlg::SelectIdPath(const WString& idPath) {
+    if (idPath.empty()) return false;
+    const auto found = std::find(m_arrIDPaths.begin(), m_arrIDPaths.end(), idPath);
+    if (found == m_arrIDPaths.end()) return false;
+    SelectRow(static_cast<int>(found - m_arrIDPaths.begin()));
+    return true;
 }
 
 void CVellumoSignDlg::OnDblclkIdList() {

@@ -4,11 +4,14 @@
 
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "store/certificate_details.h"
 #include "store/id_import.h"
+#include "tool/pkcs12_shape.h"
 #include "tool/temp_file.h"
 #include "ui/ids/file_dialog_ex.h"
 #include "ui/ids/id_messages.h"
 #include "ui/ids/password_prompt.h"
+#include "ui/kit/message_box.h"
 #include "ui/kit/wait_cursor.h"
 #include "ui/sign/sign_dialog.h"
 #include "ui/text/load_string.h"
@@ -23,6 +26,8 @@ std::optional<TempFile> ProveImportPassword(COpenSsl& openSsl, const WString& id
     if (!ids::AcceptPathsForTool(openSsl, {idPath})) return std::nullopt;
     for (;;) {
         ids::CPasswordPrompt prompt;
+        prompt.m_strSubject =
+            ids::FormattedText(text::kIdsPasswordForFile, platform::FileNameOf(idPath));
         prompt.DoModal();
         if (prompt.m_bOK != 1) return std::nullopt;
         if (!ids::AcceptPasswordForTool(prompt.m_strConfirmed, 1)) continue;
@@ -38,7 +43,31 @@ std::optional<TempFile> ProveImportPassword(COpenSsl& openSsl, const WString& id
     }
 }
 
+// "Jane Doe (Jane.pfx)": whose digital ID a file holds, and the file.
+WString SubjectAndFile(const COpenSsl& openSsl, const WString& certPath, const WString& idPath) {
+    WString subject;
+    WString issuer;
+    WString expires;
+    ReadCertificateDetails(openSsl, certPath, subject, issuer, expires);
+    return subject + u" (" + idPath + u")";
+}
+
 }  // namespace
+
+// Replacing cannot be undone: the question names the digital ID in the store and the one that
+// would take its place, and Enter and Space answer No.
+bool CVellumoSignDlg::ConfirmReplace(const ImportTarget& target, const WString& source,
+                                     const WString& sourceCertificate) {
+    const WString question =
+        text::LoadString(text::kIdsConfirmOverwrite).value_or(WString()) + u"\n\n" +
+        ids::FormattedText(text::kIdsReplacedId,
+                           SubjectAndFile(m_openSsl, target.certPath, target.idPath)) +
+        u"\n" +
+        ids::FormattedText(text::kIdsReplacingId,
+                           SubjectAndFile(m_openSsl, sourceCertificate, source));
+    return kit::MessageBox(question, kit::MessageButtons::YesNo, kit::MessageIcon::Question,
+                           text::kIdsConfirmOverwrite, kit::MessageDefault::Second) == kit::kIdYes;
+}
 
 void CVellumoSignDlg::OnImport() {
     ids::CFileDialogEx open(true, u"", u"",
@@ -47,20 +76,22 @@ void CVellumoSignDlg::OnImport() {
     if (const std::optional<WString> home = platform::HomeFolder()) open.SetInitialFolder(*home);
     if (open.DoModal() != kit::kIdOk) return;
     const WString source = open.GetPathName();
+    // No password opens a file of another kind: say what it is rather than ask for one.
+    if (!IsPkcs12File(source)) {
+        ids::ShowMessage(text::kIdsNotADigitalId, platform::FileNameOf(source),
+                         kit::MessageButtons::Ok, kit::MessageIcon::Exclamation);
+        return;
+    }
     const std::optional<ImportTarget> target = PlanImport(m_strIDFolder, source);
     if (!target) {
         ids::ShowMessage(text::kIdsIdFileNameError, kit::MessageButtons::Ok,
                          kit::MessageIcon::None);
         return;
     }
-    // Replacing cannot be undone: Enter and Space answer No.
-    if (target->replacesId &&
-        ids::ShowMessage(text::kIdsConfirmOverwrite, kit::MessageButtons::YesNo,
-                         kit::MessageIcon::Question, kit::MessageDefault::Second) != kit::kIdYes) {
-        return;
-    }
+    // The password first, so that the question about a replacement can name whose ID comes in.
     const std::optional<TempFile> certificate = ProveImportPassword(m_openSsl, source);
     if (!certificate) return;
+    if (target->replacesId && !ConfirmReplace(*target, source, certificate->path())) return;
     if (InstallDigitalId(*target, source, certificate->path()) != ImportResult::Installed) {
         ids::ShowMessage(text::kIdsCopyFailed, target->idPath, kit::MessageButtons::Ok,
                          kit::MessageIcon::Exclamation);
@@ -71,6 +102,7 @@ void CVellumoSignDlg::OnImport() {
                          kit::MessageButtons::Ok, kit::MessageIcon::Information);
     }
     FillIdList();
+    SelectIdPath(target->idPath);
 }
 
 }  // namespace zyld::sign

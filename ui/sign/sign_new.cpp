@@ -22,6 +22,7 @@ void CVellumoSignDlg::OnNew() {
     dialog->m_strIDFolder = m_strIDFolder;
     dialog->DoModal();
     FillIdList();
+    SelectIdPath(dialog->CreatedIdPath());
 }
 
 }  // namespace zyld::sign

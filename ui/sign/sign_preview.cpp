@@ -1,8 +1,14 @@
 // The signature image group of the signature dialog: the Visible switch, the image file, its
 // size, and the preview of the page on which the user places the image.
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "resources/resource_ids.h"
+#include "ui/ids/id_messages.h"
 #include "ui/kit/canvas.h"
 #include "ui/kit/file_dialog.h"
 #include "ui/sign/bitmap_file.h"
@@ -21,6 +27,13 @@ constexpr int kImageControls[] = {ctl::kImageFileLabel, ctl::kBrowse,    ctl::kP
                                   ctl::kImageSizeLabel, ctl::kImageSize, ctl::kImageFile};
 
 kit::Rect Whole(kit::Size size) { return {0, 0, size.width, size.height}; }
+
+WString ImageProblemText(std::uint32_t problem) {
+    const WString text = text::LoadString(problem).value_or(WString());
+    if (problem != text::kIdsImageTooLarge) return text;
+    const std::string megabytes = std::to_string(kMaxBitmapFileBytes >> 20);
+    return ids::FormatMessageText(text, WString(megabytes.begin(), megabytes.end()));
+}
 
 }  // namespace
 
@@ -48,15 +61,18 @@ void CVellumoSignDlg::OnMouseMove(kit::Point point) {
 
 void CVellumoSignDlg::OnLButtonUp(kit::Point) { m_bDragging = false; }
 
-// The arrow keys on the preview move the image as the mouse would, to a point that must lie
-// inside the preview: keyboard users place the signature too.
+// The arrow keys on the preview move the image a step at a time, held on the page: keyboard
+// users place the signature too, wherever it stands.
 void CVellumoSignDlg::OnPreviewKey(int controlId, int dx, int dy) {
     if (controlId != ctl::kPreview || !m_bVisible) return;
-    const kit::Point point{m_rcPreview.left + m_ptImage.x + dx, m_rcPreview.top + m_ptImage.y + dy};
-    if (point.x > m_rcPreview.left && point.y > m_rcPreview.top && point.x < m_rcPreview.right &&
-        point.y < m_rcPreview.bottom) {
-        PlaceImageAt(point);
-    }
+    const kit::Rect client = m_stcPreview.GetClientRect();
+    const kit::Size preview{client.Width(), client.Height()};
+    const kit::Size drawn = LoadSignatureImage()
+                                ? DrawnImageSize(m_dScale, {m_image->Width(), m_image->Height()},
+                                                 m_nPageWidth, m_nPageHeight, m_nImageSize)
+                                : kit::Size{};
+    m_ptImage = StepOnPage(m_ptImage, dx, dy, drawn, preview);
+    RedrawNow(m_rcPreview, false);
 }
 
 void CVellumoSignDlg::PlaceImageAt(kit::Point point) {
@@ -100,6 +116,20 @@ void CVellumoSignDlg::OnPaint(kit::PaintContext& paint) {
     } else {
         DrawPageOutline(preview);
     }
+    m_stcPreview.SetAccessibleValue(m_bVisible ? PreviewValueText() : WString());
+}
+
+// What a screen reader says of the preview: where the image stands on the page, as OK writes
+// it, and its size.
+WString CVellumoSignDlg::PreviewValueText() const {
+    WString value = text::LoadString(text::kIdsPreviewValue).value_or(WString());
+    const double scale = m_dScale > 0 ? m_dScale : 1;
+    for (const long number : {std::lround(m_ptImage.x / scale), std::lround(m_ptImage.y / scale),
+                              static_cast<long>(m_nImageSize)}) {
+        const std::string digits = std::to_string(number);
+        value = ids::FormatMessageText(value, WString(digits.begin(), digits.end()));
+    }
+    return value;
 }
 
 void CVellumoSignDlg::DrawPageOutline(kit::Canvas& canvas) {
@@ -118,42 +148,54 @@ void CVellumoSignDlg::DrawPagePreview(kit::Canvas& canvas) {
     auto page = kit::Bitmap::Create(size.width, size.height, kit::kWhite);
     if (!LoadSignatureImage() || !page) {
         canvas.Rectangle(Whole(size));
+        // The user is told why the page stays empty, on the page itself.
+        if (m_nImageProblem != 0) {
+            canvas.DrawText(Whole(size).Deflated(4), ImageProblemText(m_nImageProblem));
+        }
         return;
     }
     kit::MemoryCanvas offscreen(*page);
     offscreen.Rectangle(Whole(size));
-    const kit::Size bitmap{m_pBitmap->Width(), m_pBitmap->Height()};
+    const kit::Size bitmap{m_image->Width(), m_image->Height()};
     const kit::Size drawn =
         DrawnImageSize(m_dScale, bitmap, m_nPageWidth, m_nPageHeight, m_nImageSize);
     m_ptImage = KeepInside(m_ptImage, drawn, size);
     offscreen.StretchBitmap(
-        {m_ptImage.x, m_ptImage.y, m_ptImage.x + drawn.width, m_ptImage.y + drawn.height},
-        *m_pBitmap, Whole(bitmap));
+        {m_ptImage.x, m_ptImage.y, m_ptImage.x + drawn.width, m_ptImage.y + drawn.height}, *m_image,
+        Whole(bitmap));
     canvas.DrawBitmap({0, 0}, *page);
 }
 
 // Reads the image file once per file name and decodes its pixels; false when there is no file
-// or it holds no bitmap the preview can draw.
+// or it holds no bitmap the preview can draw, with m_nImageProblem saying why.
 bool CVellumoSignDlg::LoadSignatureImage() {
-    if (!m_pImageFile) {
+    m_nImageProblem = 0;
+    if (!m_imageFileBytes) {
         UpdateData(true);
         const WString name = m_edtImageFile.GetWindowText();
         if (name.empty()) return false;
-        m_pImageFile = platform::ReadWholeFile(name, kMaxBitmapFileBytes);
-        if (!m_pImageFile) return false;
+        m_imageFileBytes = platform::ReadWholeFile(name, kMaxBitmapFileBytes);
+        if (!m_imageFileBytes) {
+            const std::optional<std::uint64_t> size = platform::RegularFileSize(name);
+            m_nImageProblem = size && *size > kMaxBitmapFileBytes ? text::kIdsImageTooLarge
+                                                                  : text::kIdsImageMissing;
+            return false;
+        }
     }
-    if (m_pBitmap) return true;
-    const auto info = ReadBitmapFileInfo(*m_pImageFile);
-    if (!info) return false;
-    auto bitmap = kit::Bitmap::Create(info->size.width, info->size.height);
-    if (!bitmap || !DecodeBitmapFile(*m_pImageFile, *info, *bitmap)) return false;
-    m_pBitmap = std::move(bitmap);
+    if (m_image) return true;
+    const auto info = ReadBitmapFileInfo(*m_imageFileBytes);
+    auto bitmap = info ? kit::Bitmap::Create(info->size.width, info->size.height) : std::nullopt;
+    if (!bitmap || !DecodeBitmapFile(*m_imageFileBytes, *info, *bitmap)) {
+        m_nImageProblem = text::kIdsImageNotBitmap;
+        return false;
+    }
+    m_image = std::move(bitmap);
     return true;
 }
 
 void CVellumoSignDlg::ReleaseSignatureImage() {
-    m_pBitmap.reset();
-    m_pImageFile.reset();
+    m_image.reset();
+    m_imageFileBytes.reset();
 }
 
 }  // namespace zyld::sign

@@ -36,6 +36,26 @@ inline constexpr std::uint32_t kIdsCannotOpenCertificate = 57371;
 inline constexpr std::uint32_t kIdsPasswordUnusable = 57372;
 inline constexpr std::uint32_t kIdsPathOutOfReach = 57373;
 inline constexpr std::uint32_t kIdsToolFailed = 57374;
+// How the user's language writes a date: d or dd the day, M or MM the month, yyyy the year.
+inline constexpr std::uint32_t kIdsShortDate = 57375;
+// A date that has passed, in the Expires column; %s is the date.
+inline constexpr std::uint32_t kIdsExpiredDate = 57376;
+// Why the preview shows no image: the file is missing, too large (%d megabytes at most), or no
+// bitmap it can draw.
+inline constexpr std::uint32_t kIdsImageMissing = 57377;
+inline constexpr std::uint32_t kIdsImageTooLarge = 57378;
+inline constexpr std::uint32_t kIdsImageNotBitmap = 57379;
+// Import of a file that is no digital ID; %s is its name.
+inline constexpr std::uint32_t kIdsNotADigitalId = 57380;
+// The password prompt's line that names what the password is for: a digital ID, or a file.
+inline constexpr std::uint32_t kIdsPasswordForId = 57381;
+inline constexpr std::uint32_t kIdsPasswordForFile = 57382;
+// The two digital IDs an import would put in each other's place, after the question 57354.
+inline constexpr std::uint32_t kIdsReplacedId = 57383;
+inline constexpr std::uint32_t kIdsReplacingId = 57384;
+// What a screen reader reads as the placement preview's value: the image's distance from the
+// page's left and top edges in points, and its size in percent, filled in in that order.
+inline constexpr std::uint32_t kIdsPreviewValue = 57385;
 
 // The ranges that marked lists are filled from (Russian only).
 inline constexpr std::uint32_t kIdsFirstCountry = 141;

@@ -209,6 +209,13 @@ void DialogDriver::Drag(Point from, Point to) {
     MouseUp(to);
 }
 
+void DialogDriver::PressArrow(int frameId, int dx, int dy) {
+    if (UsableControl(frameId, "press an arrow key on") == nullptr) return;
+    m_window.UserFocus(frameId);
+    m_window.UserArrowKey(frameId, dx, dy);
+    Settle();
+}
+
 void DialogDriver::PressEnter() {
     if (!CanAct("press Enter")) return;
     m_window.UserEnter();

@@ -23,13 +23,14 @@ inline constexpr Color kDialogColor = 0xF0F0F0;
 
 // One drawing operation of a paint handler.
 struct DrawCall {
-    enum class Kind { MoveTo, LineTo, Rectangle, StretchBitmap, DrawBitmap };
+    enum class Kind { MoveTo, LineTo, Rectangle, StretchBitmap, DrawBitmap, Text };
     Kind kind = Kind::MoveTo;
     int surface = 0;  // the control painted on; 0 for the dialog's client area
     Point point;      // MoveTo, LineTo, DrawBitmap
-    Rect rect;        // Rectangle; StretchBitmap's destination
+    Rect rect;        // Rectangle, Text; StretchBitmap's destination
     Rect sourceRect;  // StretchBitmap
     Bitmap bitmap;    // StretchBitmap, DrawBitmap: the source as it was drawn
+    WString text;     // Text
 };
 
 struct PaintRecord {
@@ -108,6 +109,9 @@ public:
     void MouseUp(Point point);
     // Button down at from, moves in steps to to, button up there.
     void Drag(Point from, Point to);
+    // An arrow key on a frame that takes the keyboard (the placement preview): a step of dx, dy
+    // pixels, as the backends hand it on.
+    void PressArrow(int frameId, int dx, int dy);
     void PressEnter();
     void PressEscape();
     void CloseBox();

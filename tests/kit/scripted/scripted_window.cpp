@@ -24,24 +24,29 @@ public:
 
     Size Extent() const override { return m_canvas.Extent(); }
     void MoveTo(Point point) override {
-        Record({DrawCall::Kind::MoveTo, m_surface, point, {}, {}, {}});
+        Record({DrawCall::Kind::MoveTo, m_surface, point, {}, {}, {}, {}});
         m_canvas.MoveTo(point);
     }
     void LineTo(Point point) override {
-        Record({DrawCall::Kind::LineTo, m_surface, point, {}, {}, {}});
+        Record({DrawCall::Kind::LineTo, m_surface, point, {}, {}, {}, {}});
         m_canvas.LineTo(point);
     }
     void Rectangle(const Rect& rect) override {
-        Record({DrawCall::Kind::Rectangle, m_surface, {}, rect, {}, {}});
+        Record({DrawCall::Kind::Rectangle, m_surface, {}, rect, {}, {}, {}});
         m_canvas.Rectangle(rect);
     }
     void StretchBitmap(const Rect& dest, const Bitmap& source, const Rect& sourceRect) override {
-        Record({DrawCall::Kind::StretchBitmap, m_surface, {}, dest, sourceRect, source});
+        Record({DrawCall::Kind::StretchBitmap, m_surface, {}, dest, sourceRect, source, {}});
         m_canvas.StretchBitmap(dest, source, sourceRect);
     }
     void DrawBitmap(Point at, const Bitmap& source) override {
-        Record({DrawCall::Kind::DrawBitmap, m_surface, at, {}, {}, source});
+        Record({DrawCall::Kind::DrawBitmap, m_surface, at, {}, {}, source, {}});
         m_canvas.DrawBitmap(at, source);
+    }
+
+    void DrawText(const Rect& rect, WStringView text) override {
+        Record({DrawCall::Kind::Text, m_surface, {}, rect, {}, {}, WString(text)});
+        m_canvas.DrawText(rect, text);
     }
 
 private:

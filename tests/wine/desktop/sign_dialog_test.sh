@@ -78,8 +78,8 @@ host_pid=$!
 dialog="$(window "Acme Writer Digital Signature")"
 [ -n "$dialog" ] || fail "the signature dialog did not appear"
 host_line 'rows: .*(Alice|Bob)@.*(Alice|Bob)@' >/dev/null || fail "the list does not show the two IDs"
-# The keyboard starts on the template's first control, OK; Help never shows.
-focus_in "Acme Writer Digital Signature" "Button #1"
+# The keyboard starts on the ID list, to pick an ID from; Help never shows.
+focus_in "Acme Writer Digital Signature" "SysListView32 #1017"
 host_line '^hidden:( [0-9]+)* 1032( |$)' >/dev/null || fail "the Help button shows"
 
 # New: name and password in the New dialog, the password again in the prompt.

@@ -2,14 +2,16 @@
  * exports by ordinal, and shows the signature dialog over a document window of its own, as a
  * document program does. A watcher thread reports what the dialog's digital ID list shows, with
  * where each row stands on the screen, so that the test can click on a row as a person would,
- * and where the keyboard is: the host thread's active window and the control with the focus.
+ * the selected row and the rows in view, and where the keyboard is: the host thread's active
+ * window and the control with the focus.
  *
  *   sign_host make-ids          creates Alice.pfx and Bob.pfx, with their certificates, in the
  *                               user's store (passwords "alice secret", "bob secret")
  *   sign_host sign              ZYLDSIGN in sign mode; prints the result, the record's fields,
  *                               the password handed back, what the host's document holds and
  *                               whether the host window is enabled and active again
- *   sign_host settings          ZYLDSIGN in settings mode; prints the result
+ *   sign_host settings [ID]     ZYLDSIGN in settings mode, over a record naming the store's file
+ *                               ID when given; prints the result and the record's fields
  *   sign_host cycles COUNT      opens and closes the dialog COUNT times in settings mode and
  *                               prints the process's GDI and USER object counts after each
  */
@@ -139,6 +141,34 @@ static void ReportRows(char* last, size_t size) {
     PrintChanged(line, last, size);
 }
 
+/* The selected row (-1 none) with its name, and the rows in view: from the top one, as many as
+ * the list shows whole. */
+static void ReportSelection(char* last, size_t size) {
+    HWND dialog = SignatureDialog();
+    HWND list = dialog ? GetDlgItem(dialog, kIdList) : NULL;
+    DWORD_PTR selected = 0, top = 0, page = 0, ignored;
+    if (!list ||
+        !SendMessageTimeoutW(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED, SMTO_NORMAL, 200,
+                             &selected) ||
+        !SendMessageTimeoutW(list, LVM_GETTOPINDEX, 0, 0, SMTO_NORMAL, 200, &top) ||
+        !SendMessageTimeoutW(list, LVM_GETCOUNTPERPAGE, 0, 0, SMTO_NORMAL, 200, &page)) {
+        return;
+    }
+    wchar_t name[256] = L"";
+    LVITEMW item = {0};
+    item.pszText = name;
+    item.cchTextMax = 256;
+    if ((int)selected >= 0) {
+        SendMessageTimeoutW(list, LVM_GETITEMTEXTW, selected, (LPARAM)&item, SMTO_NORMAL, 200,
+                            &ignored);
+    }
+    char utf8[512], line[700];
+    WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, sizeof utf8, NULL, NULL);
+    snprintf(line, sizeof line, "selection: %d %s in view: %d %d", (int)selected, utf8, (int)top,
+             (int)page);
+    PrintChanged(line, last, size);
+}
+
 /* The controls of the signature dialog that do not show, by id, and where its preview (control
  * 1020, a frame) stands on the screen. */
 static void ReportControls(char* last, size_t size) {
@@ -176,10 +206,11 @@ static void ReportFocus(char* last, size_t size) {
 }
 
 static DWORD WINAPI Watch(void* unused) {
-    static char rows[4096] = "", controls[1024] = "", focus[1400] = "";
+    static char rows[4096] = "", selection[700] = "", controls[1024] = "", focus[1400] = "";
     (void)unused;
     while (watching) {
         ReportRows(rows, sizeof rows);
+        ReportSelection(selection, sizeof selection);
         ReportControls(controls, sizeof controls);
         ReportFocus(focus, sizeof focus);
         Sleep(50);
@@ -242,11 +273,14 @@ static void PrintHostState(HWND host) {
     fflush(stdout);
 }
 
-static int ShowDialog(int32_t mode) {
+static int ShowDialog(int32_t mode, const wchar_t* recordedId) {
     struct SignatureSettings record;
-    wchar_t out[64];
+    wchar_t out[64], store[MAX_PATH];
     HWND host = MakeHostWindow();
     memset(&record, 0, sizeof record);
+    if (recordedId && StoreFolder(store, MAX_PATH)) {
+        swprintf(record.szDigitalID, ZYLD_PATH_CHARS, L"%ls\\%ls", store, recordedId);
+    }
     wmemset(out, L'x', 64);
     hostThread = GetCurrentThreadId();
     HANDLE watcher = CreateThread(NULL, 0, Watch, NULL, 0, NULL);
@@ -327,8 +361,8 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     if (wcscmp(argv[1], L"make-ids") == 0) return MakeIds();
-    if (wcscmp(argv[1], L"sign") == 0) return ShowDialog(1);
-    if (wcscmp(argv[1], L"settings") == 0) return ShowDialog(2);
+    if (wcscmp(argv[1], L"sign") == 0) return ShowDialog(1, NULL);
+    if (wcscmp(argv[1], L"settings") == 0) return ShowDialog(2, argc > 2 ? argv[2] : NULL);
     if (wcscmp(argv[1], L"cycles") == 0 && argc > 2) return Cycles(_wtoi(argv[2]));
     puts("FAIL: unknown command");
     return 1;

@@ -9,12 +9,14 @@
 #include <QLibraryInfo>
 #include <QList>
 #include <QString>
+#include <QThread>
 #include <QTranslator>
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <string>
 
+#include "platform/main_thread.h"
 #include "platform/ui_language.h"
 
 namespace zyld::kit::qt {
@@ -160,11 +162,17 @@ void UseQtTranslations() {
 bool EnsureApplication() {
     static bool madeHere = false;
     if (QCoreApplication* existing = QCoreApplication::instance()) {
+        // Widgets live on the application's thread only.
+        if (existing->thread() != QThread::currentThread()) return false;
         const bool widgets = qobject_cast<QApplication*>(existing) != nullptr;
         // A host's own application object keeps the translations the host chose.
         if (widgets && madeHere) UseQtTranslations();
         return widgets;
     }
+    // Asked before anything of Qt is touched: Qt takes the first thread that uses it for the
+    // main one, and an application object made on another thread leaves every later window
+    // dead, also those shown from the main thread.
+    if (!platform::OnMainThread()) return false;
     const bool usable = SomePlatformUsable();
     struct CloseProbe {
         ~CloseProbe() { Probe().Close(); }

@@ -1,6 +1,8 @@
 #include "ui/kit/qt/dialog_widget.h"
 
 #include <QAbstractSlider>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,10 +18,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "ui/kit/module_context.h"
 #include "ui/kit/qt/conversions.h"
@@ -129,6 +135,15 @@ void SetListRows(QTreeWidget& list, const ControlState& control) {
     }
 }
 
+// Scrolled once the list is laid out: before it is shown its viewport has no size to scroll in.
+void ScrollToShownRow(QTreeWidget& list, const ControlState& control) {
+    QTimer::singleShot(0, &list, [&list, row = control.shownRow] {
+        if (QTreeWidgetItem* item = list.topLevelItem(row)) list.scrollToItem(item);
+    });
+}
+
+QAccessibleInterface* FrameAccessibility(const QString& className, QObject* object);
+
 // A frame the dialog paints on, such as the placement preview: see-through, so that the dialog's
 // own painting shows, and letting the mouse through to the dialog; it takes the focus and hands
 // the arrow keys to the dialog as steps of one pixel, ten with Shift.
@@ -136,10 +151,17 @@ class FrameSurface : public QWidget {
 public:
     FrameSurface(QWidget* parent, DialogWindow& window, int id)
         : QWidget(parent), m_window(window), m_id(id) {
+        static const bool installed = [] {
+            QAccessible::installFactory(FrameAccessibility);
+            return true;
+        }();
+        (void)installed;
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::StrongFocus);
     }
+
+    const ControlState* State() const { return m_window.Find(m_id); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -181,10 +203,85 @@ private:
     int m_id;
 };
 
+// What a screen reader finds for a frame: a canvas named by the text beside it (the widget's
+// accessible name), whose value is what the dialog says it shows.
+class FrameAccessible : public QAccessibleWidget {
+public:
+    FrameAccessible(FrameSurface* frame, const ControlState* state)
+        : QAccessibleWidget(frame, QAccessible::Canvas), m_state(state) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return ToQString(m_state->accessibleValue);
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    const ControlState* m_state;
+};
+
+QAccessibleInterface* FrameAccessibility(const QString&, QObject* object) {
+    auto* frame = dynamic_cast<FrameSurface*>(object);
+    if (frame == nullptr) return nullptr;
+    const ControlState* state = frame->State();
+    return state != nullptr ? new FrameAccessible(frame, state) : nullptr;
+}
+
 bool IsFrame(const ControlState& control) { return control.kind == ControlKind::BlackFrame; }
 
+// Controls that show no text of their own, and so are named by the label before them.
+bool TakesLabel(const ControlState& control) {
+    switch (control.kind) {
+        case ControlKind::Edit:
+        case ControlKind::ComboBox:
+        case ControlKind::ListView:
+        case ControlKind::Slider:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Takes part in the Tab order: every control the user works with, the frames included.
-bool TakesFocus(const ControlState& control) { return !control.IsStatic() || IsFrame(control); }
+bool TakesFocus(const ControlState& control) { return !control.IsStatic() || control.tabStop; }
+
+// Tab reaches the controls the kit makes tab stops; the others the user works with take the
+// focus by a click.
+void ShowTabStop(QWidget& widget, const ControlState& control) {
+    if (!TakesFocus(control)) {
+        widget.setFocusPolicy(Qt::NoFocus);
+    } else if (!control.tabStop) {
+        widget.setFocusPolicy(Qt::ClickFocus);
+    } else if (widget.focusPolicy() == Qt::ClickFocus) {
+        widget.setFocusPolicy(Qt::StrongFocus);
+    }
+}
+
+// Room the window system's frame and title take around a dialog on the screen.
+constexpr QSize kWindowFrameAllowance{16, 48};
+
+// The dialog's client area: it holds the controls, the dialog paints on it and takes the mouse
+// on it.
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(DialogWidget& dialog) : QWidget(&dialog), m_dialog(dialog) {
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { m_dialog.PaintClient(event); }
+    void mousePressEvent(QMouseEvent* event) override {
+        m_dialog.ClientMouse(MouseAction::ButtonDown, event->button(), event->position().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        m_dialog.ClientMouse(MouseAction::Move, Qt::NoButton, event->position().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        m_dialog.ClientMouse(MouseAction::ButtonUp, event->button(), event->position().toPoint());
+    }
+
+private:
+    DialogWidget& m_dialog;
+};
 
 }  // namespace
 
@@ -205,13 +302,14 @@ BaseUnits BaseUnitsOf(const QFont& font) {
 DialogWidget::DialogWidget(DialogWindow& window, const QFont& font, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_window(window) {
+      m_window(window),
+      m_client(new ClientArea(*this)) {
     setModal(true);
     setFont(font);
     setMouseTracking(true);
     setWindowTitle(ToQString(window.Caption()));
     const Size size = window.ClientSize();
-    setFixedSize(size.width, size.height);
+    m_client->setFixedSize(size.width, size.height);
     for (const auto& control : window.Controls()) {
         QWidget* widget = MakeWidget(*control);
         m_widgets.push_back(widget);
@@ -228,7 +326,34 @@ DialogWidget::DialogWidget(DialogWindow& window, const QFont& font, QWidget* par
     SetUpAccessibleNames();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (const std::optional<int> id = IdOf(now)) m_window.UserFocus(*id);
+        // The keyboard never works on a control the user cannot see.
+        if (m_scroll != nullptr && now != nullptr && m_client->isAncestorOf(now)) {
+            m_scroll->ensureWidgetVisible(now);
+        }
     });
+}
+
+void DialogWidget::FitToScreen() {
+    if (m_scroll != nullptr) return;  // laid out for the screen once
+    const QScreen* shown = parentWidget() != nullptr ? parentWidget()->screen() : screen();
+    const QSize client = m_client->size();
+    const QSize room =
+        shown != nullptr ? shown->availableGeometry().size() - kWindowFrameAllowance : client;
+    if (client.width() <= room.width() && client.height() <= room.height()) {
+        setFixedSize(client);
+        return;
+    }
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(m_client);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    // Scroll bars only where it must: the window grows no larger than its content with them.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    const QSize whole = client + QSize(bar, bar);
+    setMaximumSize(whole);
+    resize(whole.boundedTo(room.expandedTo(QSize(1, 1))));
 }
 
 DialogWidget::~DialogWidget() = default;
@@ -242,34 +367,36 @@ void DialogWidget::FitTexts() {
         const auto* label = qobject_cast<const QLabel*>(m_byState.at(&control));
         return label != nullptr ? label->heightForWidth(control.rect.Width()) : 0;
     });
-    if (!moved) return;
-    const Size size = m_window.ClientSize();
-    setFixedSize(size.width, size.height);
+    if (moved) {
+        const Size size = m_window.ClientSize();
+        m_client->setFixedSize(size.width, size.height);
+    }
+    FitToScreen();
 }
 
 QWidget* DialogWidget::MakeWidget(const ControlState& control) {
     switch (control.kind) {
         case ControlKind::PushButton:
         case ControlKind::DefaultPushButton: {
-            auto* button = new QPushButton(this);
+            auto* button = new QPushButton(m_client);
             button->setAutoDefault(true);
             button->setDefault(control.kind == ControlKind::DefaultPushButton);
             return button;
         }
         case ControlKind::CheckBox:
-            return new QCheckBox(this);
+            return new QCheckBox(m_client);
         case ControlKind::RadioButton: {
-            auto* radio = new QRadioButton(this);
+            auto* radio = new QRadioButton(m_client);
             radio->setAutoExclusive(false);  // grouped as the template groups them
             return radio;
         }
         case ControlKind::Edit: {
-            auto* edit = new QLineEdit(this);
+            auto* edit = new QLineEdit(m_client);
             if (control.Has(kPassword)) edit->setEchoMode(QLineEdit::Password);
             return edit;
         }
         case ControlKind::ComboBox: {
-            auto* combo = new QComboBox(this);
+            auto* combo = new QComboBox(m_client);
             if (!control.Has(kComboDropList)) {
                 combo->setEditable(true);
                 combo->setInsertPolicy(QComboBox::NoInsert);
@@ -279,7 +406,7 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
             return combo;
         }
         case ControlKind::ListView: {
-            auto* list = new QTreeWidget(this);
+            auto* list = new QTreeWidget(m_client);
             list->setRootIsDecorated(false);
             list->setItemsExpandable(false);
             list->setUniformRowHeights(true);
@@ -294,21 +421,21 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
             return list;
         }
         case ControlKind::Slider: {
-            auto* slider = new QSlider(Qt::Horizontal, this);
+            auto* slider = new QSlider(Qt::Horizontal, m_client);
             slider->setTickPosition(QSlider::NoTicks);
             slider->setPageStep(1);
             return slider;
         }
         case ControlKind::Text: {
-            auto* label = new QLabel(this);
+            auto* label = new QLabel(m_client);
             label->setWordWrap(true);
             label->setAlignment(TextAlignment(control));
             return label;
         }
         case ControlKind::GroupBox:
-            return new QGroupBox(this);
+            return new QGroupBox(m_client);
         case ControlKind::Icon: {
-            auto* picture = new QLabel(this);
+            auto* picture = new QLabel(m_client);
             picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             if (const std::optional<Bitmap> icon = LoadIcon(control.source->iconId)) {
                 QPixmap pixmap = QPixmap::fromImage(ToQImage(*icon));
@@ -321,7 +448,7 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
             return picture;
         }
         case ControlKind::BlackFrame:
-            return new FrameSurface(this, m_window, control.id);
+            return new FrameSurface(m_client, m_window, control.id);
     }
     return nullptr;
 }
@@ -329,15 +456,10 @@ QWidget* DialogWidget::MakeWidget(const ControlState& control) {
 void DialogWidget::ShowAll(const ControlState& control) {
     for (const ControlAspect aspect :
          {ControlAspect::Geometry, ControlAspect::Text, ControlAspect::Items,
-          ControlAspect::Columns, ControlAspect::Rows, ControlAspect::Range, ControlAspect::Check,
-          ControlAspect::TextLimit, ControlAspect::Enabled, ControlAspect::Visible}) {
+          ControlAspect::Columns, ControlAspect::Rows, ControlAspect::ShownRow,
+          ControlAspect::Range, ControlAspect::Check, ControlAspect::TextLimit,
+          ControlAspect::TabStop, ControlAspect::Enabled, ControlAspect::Visible}) {
         ControlChanged(control, aspect);
-    }
-    QWidget* widget = m_byState.at(&control);
-    if (!TakesFocus(control)) {
-        widget->setFocusPolicy(Qt::NoFocus);
-    } else if (!control.Has(kTabStop) && !IsFrame(control)) {
-        widget->setFocusPolicy(Qt::ClickFocus);
     }
 }
 
@@ -383,49 +505,35 @@ void DialogWidget::SetUpTabOrder() {
         if (previous != nullptr) setTabOrder(previous, widget);
         previous = widget;
     }
-    // A label's mnemonic moves to the next control the Tab key reaches.
+    // A label labels the control right after it, and its mnemonic moves there, when that
+    // control has no text of its own: screen readers then name each control by its own label,
+    // not by a note or an introduction that happens to stand before it.
     for (std::size_t i = 0; i < controls.size(); ++i) {
         auto* label = qobject_cast<QLabel*>(m_widgets[i]);
         if (label == nullptr || controls[i]->kind != ControlKind::Text) continue;
-        for (std::size_t next = i + 1; next < controls.size(); ++next) {
-            if (m_widgets[next] != nullptr && controls[next]->Has(kTabStop)) {
-                label->setBuddy(m_widgets[next]);
-                break;
-            }
+        const std::size_t next = i + 1;
+        if (next < controls.size() && m_widgets[next] != nullptr && TakesLabel(*controls[next])) {
+            label->setBuddy(m_widgets[next]);
         }
         ControlChanged(*controls[i], ControlAspect::Text);
     }
 }
 
-// The radio buttons between two controls that start a group form one group, as the kit checks
-// them; an exclusive button group keeps one of them checked on screen, as the kit does.
+// Each group of radio buttons, as the kit groups them, in an exclusive button group that keeps
+// one of them checked on screen, as the kit does.
 void DialogWidget::SetUpRadioGroups() {
-    const auto& controls = m_window.Controls();
-    std::vector<QRadioButton*>* group = nullptr;
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i]->Has(kGroup) || group == nullptr) group = &m_radioGroups.emplace_back();
-        if (auto* radio = qobject_cast<QRadioButton*>(m_widgets[i])) group->push_back(radio);
-    }
-    std::erase_if(m_radioGroups, [](const auto& radios) { return radios.empty(); });
-    for (std::size_t index = 0; index < m_radioGroups.size(); ++index) {
+    for (const auto& control : m_window.Controls()) {
+        if (control->kind != ControlKind::RadioButton) continue;
+        const std::vector<ControlState*> members = m_window.RadioGroup(*control);
+        if (members.front() != control.get()) continue;
         auto* buttons = new QButtonGroup(this);
         buttons->setExclusive(true);
-        for (QRadioButton* radio : m_radioGroups[index]) {
+        for (const ControlState* member : members) {
+            auto* radio = qobject_cast<QRadioButton*>(m_byState.at(member));
             buttons->addButton(radio);
             radio->installEventFilter(this);
-            m_radioGroupOf[radio] = index;
+            m_radios[radio] = member;
         }
-        SetRadioTabStop(index);
-    }
-}
-
-void DialogWidget::SetRadioTabStop(std::size_t group) {
-    const std::vector<QRadioButton*>& radios = m_radioGroups[group];
-    const auto checked = std::find_if(radios.begin(), radios.end(),
-                                      [](const QRadioButton* radio) { return radio->isChecked(); });
-    const QRadioButton* stop = checked != radios.end() ? *checked : radios.front();
-    for (QRadioButton* radio : radios) {
-        radio->setFocusPolicy(radio == stop ? Qt::StrongFocus : Qt::ClickFocus);
     }
 }
 
@@ -433,20 +541,13 @@ bool DialogWidget::MoveInRadioGroup(QRadioButton* from, int key) {
     const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
                      : key == Qt::Key_Up || key == Qt::Key_Left  ? -1
                                                                  : 0;
-    const auto group = m_radioGroupOf.find(from);
-    if (step == 0 || group == m_radioGroupOf.end()) return false;
-    const std::vector<QRadioButton*>& radios = m_radioGroups[group->second];
-    const auto size = static_cast<std::ptrdiff_t>(radios.size());
-    const std::ptrdiff_t at = std::find(radios.begin(), radios.end(), from) - radios.begin();
-    for (std::ptrdiff_t k = 1; k < size; ++k) {
-        QRadioButton* next =
-            radios[static_cast<std::size_t>(((at + step * k) % size + size) % size)];
-        if (next->isEnabled() && next->isVisible()) {
-            next->setFocus(Qt::TabFocusReason);
-            if (!next->isChecked()) next->click();
-            return true;
-        }
-    }
+    const auto radio = m_radios.find(from);
+    if (step == 0 || radio == m_radios.end()) return false;
+    const ControlState& next = m_window.RadioNeighbour(*radio->second, step);
+    if (&next == radio->second) return true;
+    auto* button = qobject_cast<QRadioButton*>(m_byState.at(&next));
+    button->setFocus(Qt::TabFocusReason);
+    if (!button->isChecked()) button->click();
     return true;
 }
 
@@ -568,6 +669,9 @@ void DialogWidget::ControlChanged(const ControlState& control, ControlAspect asp
         case ControlAspect::Rows:
             if (auto* list = qobject_cast<QTreeWidget*>(widget)) SetListRows(*list, control);
             break;
+        case ControlAspect::ShownRow:
+            if (auto* list = qobject_cast<QTreeWidget*>(widget)) ScrollToShownRow(*list, control);
+            break;
         case ControlAspect::Range:
             if (auto* slider = qobject_cast<QSlider*>(widget)) {
                 slider->setRange(control.rangeMin, control.rangeMax);
@@ -579,10 +683,10 @@ void DialogWidget::ControlChanged(const ControlState& control, ControlAspect asp
                 button->setCheckable(control.kind == ControlKind::CheckBox ||
                                      control.kind == ControlKind::RadioButton);
                 button->setChecked(control.check == kChecked);
-                if (const auto group = m_radioGroupOf.find(button); group != m_radioGroupOf.end()) {
-                    SetRadioTabStop(group->second);
-                }
             }
+            break;
+        case ControlAspect::TabStop:
+            ShowTabStop(*widget, control);
             break;
         case ControlAspect::TextLimit:
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
@@ -599,6 +703,11 @@ void DialogWidget::ControlChanged(const ControlState& control, ControlAspect asp
             break;
         case ControlAspect::ExtendedStyle:
             break;
+        case ControlAspect::AccessibleValue: {
+            QAccessibleValueChangeEvent changed(widget, ToQString(control.accessibleValue));
+            QAccessible::updateAccessibility(&changed);
+            break;
+        }
     }
 }
 
@@ -636,9 +745,9 @@ void DialogWidget::FocusChanged() {
 void DialogWidget::Redraw(const Rect& area, bool, bool now) {
     // Qt composes every paint off-screen, so there is no flicker to spare by not erasing.
     if (now) {
-        repaint(ToQRect(area));
+        m_client->repaint(ToQRect(area));
     } else {
-        update(ToQRect(area));
+        m_client->update(ToQRect(area));
     }
 }
 
@@ -650,8 +759,8 @@ void DialogWidget::Ended() { done(m_window.Result()); }
 
 void DialogWidget::reject() { m_window.UserEscape(); }
 
-void DialogWidget::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
+void DialogWidget::PaintClient(QPaintEvent* event) {
+    QPainter painter(m_client);
     painter.setPen(QPen(Qt::black, 0));
     for (const auto& control : m_window.Controls()) {
         if (control->kind == ControlKind::BlackFrame && control->visible) {
@@ -662,30 +771,31 @@ void DialogWidget::paintEvent(QPaintEvent* event) {
     m_window.Paint(paint);
 }
 
-void DialogWidget::Mouse(MouseAction action, QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+void DialogWidget::ClientMouse(MouseAction action, Qt::MouseButton button, QPoint at) {
+    if (action != MouseAction::Move && button != Qt::LeftButton) return;
+    if (action == MouseAction::ButtonDown) {
+        // A click on a frame gives it the focus, as the mouse passes through it to the dialog.
+        const auto& controls = m_window.Controls();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (IsFrame(*controls[i]) && m_widgets[i] != nullptr && m_widgets[i]->isVisible() &&
+                m_widgets[i]->geometry().contains(at)) {
+                m_widgets[i]->setFocus(Qt::MouseFocusReason);
+            }
+        }
+    }
     m_window.UserMouse(action, {at.x(), at.y()});
 }
 
-void DialogWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    // A click on a frame gives it the focus, as the mouse passes through it to the dialog.
-    const QPoint at = event->position().toPoint();
-    const auto& controls = m_window.Controls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (IsFrame(*controls[i]) && m_widgets[i] != nullptr && m_widgets[i]->isVisible() &&
-            m_widgets[i]->geometry().contains(at)) {
-            m_widgets[i]->setFocus(Qt::MouseFocusReason);
-        }
-    }
-    Mouse(MouseAction::ButtonDown, event);
+// What reaches the dialog outside its client area, such as a test's click on the window.
+void DialogWidget::Mouse(MouseAction action, QMouseEvent* event) {
+    ClientMouse(action, event->button(), m_client->mapFrom(this, event->position().toPoint()));
 }
+
+void DialogWidget::mousePressEvent(QMouseEvent* event) { Mouse(MouseAction::ButtonDown, event); }
 
 void DialogWidget::mouseMoveEvent(QMouseEvent* event) { Mouse(MouseAction::Move, event); }
 
-void DialogWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) Mouse(MouseAction::ButtonUp, event);
-}
+void DialogWidget::mouseReleaseEvent(QMouseEvent* event) { Mouse(MouseAction::ButtonUp, event); }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -704,7 +814,7 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && m_radioGroupOf.contains(watched)) {
+    if (event->type() == QEvent::KeyPress && m_radios.contains(watched)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
             MoveInRadioGroup(static_cast<QRadioButton*>(watched), key->key())) {

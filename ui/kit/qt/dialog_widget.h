@@ -10,6 +10,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QRadioButton;
+class QScrollArea;
 
 namespace zyld::kit::qt {
 
@@ -29,8 +30,14 @@ public:
     // take the focus; the dialog paints them itself.
     QWidget* ControlWidget(std::size_t index) const;
     // The layout step: every static text gets the lines it needs in the dialog's font (the
-    // kit's FitTexts), and the dialog grows by the difference.
+    // kit's FitTexts), and the dialog grows by the difference; then the window is fitted to the
+    // screen (FitToScreen).
     void FitTexts();
+
+    // The client area, which holds the controls: the dialog paints on it and takes the mouse on
+    // it, in its coordinates.
+    void PaintClient(QPaintEvent* event);
+    void ClientMouse(MouseAction action, Qt::MouseButton button, QPoint at);
 
     void ControlChanged(const ControlState& control, ControlAspect aspect) override;
     void RowChanged(const ControlState& control, int row, RowChange change) override;
@@ -45,7 +52,6 @@ public:
     void reject() override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -62,20 +68,22 @@ private:
     const ControlState* EnclosingGroup(std::size_t index) const;
     const ControlState* LabelBeside(std::size_t index) const;
     const ControlState* LabelBefore(std::size_t index) const;
-    // Tab reaches a group of radio buttons at its checked one (its first when none is).
-    void SetRadioTabStop(std::size_t group);
     // The arrow keys move through a group, checking the button they reach.
     bool MoveInRadioGroup(QRadioButton* from, int key);
     void ShowAll(const ControlState& control);
     std::optional<int> IdOf(const QWidget* widget) const;
     void Mouse(MouseAction action, QMouseEvent* event);
+    // After the layout: a client area larger than the screen's work area scrolls inside a window
+    // that fits it.
+    void FitToScreen();
 
     DialogWindow& m_window;
+    QWidget* m_client;
+    QScrollArea* m_scroll = nullptr;  // only on a screen too small for the client area
     std::vector<QWidget*> m_widgets;  // by template index
     std::map<const ControlState*, QWidget*> m_byState;
     std::map<const QObject*, int> m_listViewports;
-    std::vector<std::vector<QRadioButton*>> m_radioGroups;
-    std::map<const QObject*, std::size_t> m_radioGroupOf;
+    std::map<const QObject*, const ControlState*> m_radios;
     ScrollCode m_scrollCode = ScrollCode::ThumbTrack;
 };
 

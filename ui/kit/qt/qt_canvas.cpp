@@ -56,6 +56,12 @@ void QtCanvas::DrawBitmap(Point at, const Bitmap& source) {
     m_painter.drawImage(QPoint(at.x, at.y), ToQImage(source));
 }
 
+void QtCanvas::DrawText(const Rect& rect, WStringView text) {
+    if (rect.IsEmpty() || text.empty()) return;
+    Scope scope(m_painter, m_area);
+    m_painter.drawText(ToQRect(rect), Qt::AlignCenter | Qt::TextWordWrap, ToQString(text));
+}
+
 QtPaintContext::QtPaintContext(QPainter& painter, const DialogWindow& window, const Rect& area)
     : SurfacePaintContext(window, area, window.ClientSize()), m_painter(painter) {}
 

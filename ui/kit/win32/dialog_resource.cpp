@@ -120,8 +120,7 @@ void WriteClassAndStyle(const ControlTemplate& control, std::uint32_t& style, Re
             style |= SS_ICON;
             return out.Ordinal(kStaticClass);
         case ControlKind::BlackFrame:
-            // The frames the dialog paints on take the focus and the arrow keys.
-            style |= SS_BLACKFRAME | WS_TABSTOP;
+            style |= SS_BLACKFRAME;
             return out.Ordinal(kStaticClass);
     }
 }

@@ -1,6 +1,10 @@
 #include "ui/kit/win32/gdi_canvas.h"
 
+#include <algorithm>
+#include <string>
+
 #include "ui/kit/win32/gdi.h"
+#include "ui/kit/win32/wide_text.h"
 
 namespace zyld::kit::win32 {
 
@@ -58,6 +62,27 @@ void GdiCanvas::StretchBitmap(const Rect& dest, const Bitmap& source, const Rect
 void GdiCanvas::DrawBitmap(Point at, const Bitmap& source) {
     StretchBitmap({at.x, at.y, at.x + source.Width(), at.y + source.Height()}, source,
                   {0, 0, source.Width(), source.Height()});
+}
+
+void GdiCanvas::DrawText(const Rect& rect, WStringView text) {
+    if (rect.IsEmpty() || text.empty()) return;
+    Scope scope(m_dc, m_area);
+    // The dialog's own font, not the device context's system font.
+    const auto font =
+        reinterpret_cast<HGDIOBJ>(::SendMessageW(::WindowFromDC(m_dc), WM_GETFONT, 0, 0));
+    if (font != nullptr) ::SelectObject(m_dc, font);
+    ::SetBkMode(m_dc, TRANSPARENT);
+    ::SetTextColor(m_dc, RGB(0, 0, 0));
+    const std::wstring wide = ToWide(text);
+    // Measured first, so that the lines stand in the middle of the rectangle.
+    RECT measured{rect.left, rect.top, rect.right, rect.top};
+    ::DrawTextW(m_dc, wide.c_str(), static_cast<int>(wide.size()), &measured,
+                DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    const int height = static_cast<int>(measured.bottom - measured.top);
+    const int top = rect.top + std::max(0, (rect.Height() - height) / 2);
+    RECT place{rect.left, top, rect.right, rect.bottom};
+    ::DrawTextW(m_dc, wide.c_str(), static_cast<int>(wide.size()), &place,
+                DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 GdiPaintContext::GdiPaintContext(HDC dc, const DialogWindow& window, const Rect& area)

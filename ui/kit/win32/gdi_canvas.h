@@ -25,6 +25,7 @@ public:
     void Rectangle(const Rect& rect) override;
     void StretchBitmap(const Rect& dest, const Bitmap& source, const Rect& sourceRect) override;
     void DrawBitmap(Point at, const Bitmap& source) override;
+    void DrawText(const Rect& rect, WStringView text) override;
 
 private:
     // Sets the device context up for this surface for the lifetime of one call.

@@ -245,7 +245,19 @@ INT_PTR NativeDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             ::SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, 0);
             return TRUE;
         case WM_HSCROLL:
-            OnScroll(LOWORD(wParam), reinterpret_cast<HWND>(lParam));
+            if (lParam == 0) {
+                OnDialogScroll(SB_HORZ, LOWORD(wParam));
+            } else {
+                OnScroll(LOWORD(wParam), reinterpret_cast<HWND>(lParam));
+            }
+            return TRUE;
+        case WM_VSCROLL:
+            if (lParam == 0) OnDialogScroll(SB_VERT, LOWORD(wParam));
+            return TRUE;
+        case WM_MOUSEWHEEL:
+            if (m_page.height == 0) return FALSE;
+            ScrollTo({m_scroll.x, m_scroll.y - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA *
+                                                   m_window.Units().y * 3});
             return TRUE;
         // The dialog's default processing follows the mouse messages.
         case WM_LBUTTONDOWN:
@@ -336,6 +348,109 @@ void NativeDialog::Start(HWND hwnd) {
     FitTexts();
     m_window.Initialize();
     MarkRows();
+    FitToWorkArea();
+}
+
+void NativeDialog::FitToWorkArea() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoW(::MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return;
+    }
+    const RECT work = monitor.rcWork;
+    RECT window;
+    ::GetWindowRect(m_hwnd, &window);
+    const int workWidth = work.right - work.left;
+    const int workHeight = work.bottom - work.top;
+    int width = window.right - window.left;
+    int height = window.bottom - window.top;
+    if (width > workWidth || height > workHeight) {
+        const Size content = m_window.ClientSize();
+        LONG_PTR style = ::GetWindowLongPtrW(m_hwnd, GWL_STYLE);
+        if (height > workHeight) style |= WS_VSCROLL;
+        if (width > workWidth) style |= WS_HSCROLL;
+        ::SetWindowLongPtrW(m_hwnd, GWL_STYLE, style);
+        width = std::min(width + ::GetSystemMetrics(SM_CXVSCROLL), workWidth);
+        height = std::min(height + ::GetSystemMetrics(SM_CYHSCROLL), workHeight);
+        ::SetWindowPos(m_hwnd, nullptr, 0, 0, width, height,
+                       SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        RECT client;
+        ::GetClientRect(m_hwnd, &client);
+        m_page = {client.right, client.bottom};
+        for (const int bar : {SB_HORZ, SB_VERT}) {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            info.nMax = (bar == SB_HORZ ? content.width : content.height) - 1;
+            info.nPage = static_cast<UINT>(bar == SB_HORZ ? m_page.width : m_page.height);
+            ::SetScrollInfo(m_hwnd, bar, &info, TRUE);
+        }
+    }
+    // On the work area, all of it.
+    const int left = std::clamp(static_cast<int>(window.left), static_cast<int>(work.left),
+                                static_cast<int>(work.right) - width);
+    const int top = std::clamp(static_cast<int>(window.top), static_cast<int>(work.top),
+                               static_cast<int>(work.bottom) - height);
+    if (left != window.left || top != window.top) {
+        ::SetWindowPos(m_hwnd, nullptr, left, top, 0, 0,
+                       SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void NativeDialog::OnDialogScroll(int bar, int code) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (!::GetScrollInfo(m_hwnd, bar, &info)) return;
+    const int line = bar == SB_HORZ ? m_window.Units().x * 2 : m_window.Units().y;
+    int position = info.nPos;
+    switch (code) {
+        case SB_LINEUP:
+            position -= line;
+            break;
+        case SB_LINEDOWN:
+            position += line;
+            break;
+        case SB_PAGEUP:
+            position -= static_cast<int>(info.nPage);
+            break;
+        case SB_PAGEDOWN:
+            position += static_cast<int>(info.nPage);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            position = info.nTrackPos;
+            break;
+        case SB_TOP:
+            position = info.nMin;
+            break;
+        case SB_BOTTOM:
+            position = info.nMax;
+            break;
+        default:
+            return;
+    }
+    ScrollTo(bar == SB_HORZ ? Point{position, m_scroll.y} : Point{m_scroll.x, position});
+}
+
+void NativeDialog::ScrollTo(Point offset) {
+    const Size content = m_window.ClientSize();
+    const Point target{std::clamp(offset.x, 0, std::max(content.width - m_page.width, 0)),
+                       std::clamp(offset.y, 0, std::max(content.height - m_page.height, 0))};
+    if (target == m_scroll) return;
+    ::ScrollWindowEx(m_hwnd, m_scroll.x - target.x, m_scroll.y - target.y, nullptr, nullptr,
+                     nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    m_scroll = target;
+    ::SetScrollPos(m_hwnd, SB_HORZ, m_scroll.x, TRUE);
+    ::SetScrollPos(m_hwnd, SB_VERT, m_scroll.y, TRUE);
+}
+
+Point NativeDialog::KitPoint(LPARAM lParam) const {
+    return {GET_X_LPARAM(lParam) + m_scroll.x, GET_Y_LPARAM(lParam) + m_scroll.y};
+}
+
+RECT NativeDialog::WindowRect(const Rect& kit) const {
+    return ToRect(kit.Offset(-m_scroll.x, -m_scroll.y));
 }
 
 void NativeDialog::FitTexts() {
@@ -369,9 +484,9 @@ std::vector<WString> NativeDialog::CutTexts() const {
 void NativeDialog::ShowAll(const ControlState& control) {
     for (const ControlAspect aspect :
          {ControlAspect::Text, ControlAspect::Items, ControlAspect::Columns,
-          ControlAspect::ExtendedStyle, ControlAspect::Rows, ControlAspect::Range,
-          ControlAspect::Check, ControlAspect::TextLimit, ControlAspect::Enabled,
-          ControlAspect::Visible}) {
+          ControlAspect::ExtendedStyle, ControlAspect::Rows, ControlAspect::ShownRow,
+          ControlAspect::Range, ControlAspect::Check, ControlAspect::TextLimit,
+          ControlAspect::TabStop, ControlAspect::Enabled, ControlAspect::Visible}) {
         Write(control, aspect);
     }
 }
@@ -411,6 +526,11 @@ void NativeDialog::Write(const ControlState& control, ControlAspect aspect) {
         case ControlAspect::Rows:
             SetRows(child, control);
             break;
+        case ControlAspect::ShownRow:
+            if (control.kind == ControlKind::ListView && control.shownRow >= 0) {
+                Send(child, LVM_ENSUREVISIBLE, static_cast<WPARAM>(control.shownRow), FALSE);
+            }
+            break;
         case ControlAspect::Geometry:
             SetGeometry(child, control);
             break;
@@ -425,7 +545,9 @@ void NativeDialog::Write(const ControlState& control, ControlAspect aspect) {
                     Send(child, BM_SETCHECK, check);
                 }
             }
-            if (control.kind == ControlKind::RadioButton) SetRadioTabStops(control);
+            break;
+        case ControlAspect::TabStop:
+            SetTabStop(child, control.tabStop);
             break;
         case ControlAspect::Range:
             if (control.kind == ControlKind::Slider) {
@@ -443,6 +565,8 @@ void NativeDialog::Write(const ControlState& control, ControlAspect aspect) {
             if (control.kind == ControlKind::ListView) {
                 Send(child, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, control.extendedStyle);
             }
+            break;
+        case ControlAspect::AccessibleValue:
             break;
     }
 }
@@ -545,9 +669,10 @@ void NativeDialog::SetGeometry(HWND child, const ControlState& control) {
         // The window of a combo box includes its dropped-down list.
         height = std::max(height, MapDialogRect(control.source->rect, m_window.Units()).Height());
     }
-    ::MoveWindow(child, control.rect.left, control.rect.top, control.rect.Width(), height, TRUE);
+    const RECT place = WindowRect(control.rect);
+    ::MoveWindow(child, place.left, place.top, control.rect.Width(), height, TRUE);
     // The dialog paints over some controls (the preview): where they were and are is its own.
-    const RECT after = ToRect(control.rect);
+    const RECT after = place;
     ::InvalidateRect(m_hwnd, &before, TRUE);
     ::InvalidateRect(m_hwnd, &after, TRUE);
 }
@@ -563,27 +688,6 @@ void NativeDialog::SetEnabled(HWND child, const ControlState& control) {
     // no control does.
     const bool visible = (::GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) != 0;
     if (visible != control.visible) ::ShowWindow(child, control.visible ? SW_SHOWNA : SW_HIDE);
-}
-
-void NativeDialog::SetRadioTabStops(const ControlState& radio) {
-    const auto at = std::find_if(m_controls.begin(), m_controls.end(),
-                                 [&](const auto& entry) { return entry.first == &radio; });
-    if (at == m_controls.end()) return;
-    auto first = at;
-    while (first != m_controls.begin() && !first->first->Has(kGroup)) --first;
-    auto end = std::next(at);
-    while (end != m_controls.end() && !end->first->Has(kGroup)) ++end;
-    HWND stop = nullptr;
-    for (auto entry = first; entry != end; ++entry) {
-        if (entry->first->kind != ControlKind::RadioButton) continue;
-        if (stop == nullptr || entry->first->check == kChecked) stop = entry->second;
-        if (entry->first->check == kChecked) break;
-    }
-    for (auto entry = first; entry != end; ++entry) {
-        if (entry->first->kind == ControlKind::RadioButton && entry->second != nullptr) {
-            SetTabStop(entry->second, entry->second == stop);
-        }
-    }
 }
 
 void NativeDialog::CaptionChanged() {
@@ -610,7 +714,7 @@ void NativeDialog::FocusChanged() {
 
 void NativeDialog::Redraw(const Rect& area, bool erase, bool now) {
     if (m_hwnd == nullptr) return;
-    const RECT rect = ToRect(area);
+    const RECT rect = WindowRect(area);
     // The controls over the area paint after the dialog, so that what they show (a frame's
     // focus) stays on top of the dialog's own painting.
     ::RedrawWindow(
@@ -712,11 +816,12 @@ void NativeDialog::OnScroll(int code, HWND child) {
 }
 
 void NativeDialog::OnMouse(MouseAction action, LPARAM lParam) {
-    m_window.UserMouse(action, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    m_window.UserMouse(action, KitPoint(lParam));
 }
 
 void NativeDialog::FocusFrameAt(LPARAM lParam) {
-    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const Point point = KitPoint(lParam);
+    const POINT at{point.x, point.y};
     for (const auto& [state, frame] : m_controls) {
         const RECT area = ToRect(state->rect);
         if (state->kind == ControlKind::BlackFrame && frame != nullptr && state->visible &&
@@ -759,8 +864,14 @@ void NativeDialog::PaintFrameFocus(HWND frame) {
 }
 
 void NativeDialog::OnPaint(HDC dc, const RECT& area) {
-    GdiPaintContext paint(dc, m_window, {area.left, area.top, area.right, area.bottom});
+    // The kit paints in its own coordinates: the window's origin follows the scrolling.
+    POINT origin;
+    ::SetWindowOrgEx(dc, m_scroll.x, m_scroll.y, &origin);
+    GdiPaintContext paint(
+        dc, m_window,
+        Rect{area.left, area.top, area.right, area.bottom}.Offset(m_scroll.x, m_scroll.y));
     m_window.Paint(paint);
+    ::SetWindowOrgEx(dc, origin.x, origin.y, nullptr);
 }
 
 }  // namespace zyld::kit::win32

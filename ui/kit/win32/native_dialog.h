@@ -78,15 +78,24 @@ private:
     void SetEnabled(HWND child, const ControlState& control);
     // Tab reaches a group of radio buttons at its checked one, its first when none is; the
     // arrow keys move within the group.
-    void SetRadioTabStops(const ControlState& radio);
     // The focus rests on the list view's marked row, where the arrow keys then start.
     void MarkRows();
+    // After the layout: a dialog larger than its monitor's work area scrolls inside a window
+    // that fits it, on that monitor.
+    void FitToWorkArea();
+    void OnDialogScroll(int bar, int code);
+    void ScrollTo(Point offset);
+    // Kit coordinates (the whole client area) and the window's, which scroll.
+    Point KitPoint(LPARAM lParam) const;
+    RECT WindowRect(const Rect& kit) const;
 
     DialogWindow& m_window;
     Win32Backend& m_backend;
     HWND m_hwnd = nullptr;
     std::vector<std::pair<const ControlState*, HWND>> m_controls;  // in template order
     bool m_started = false;
+    Point m_scroll;  // how far the client area is scrolled, on a screen too small for it
+    Size m_page;     // the client area the window shows of it while it scrolls
     // Set while the kit's state is written into the controls: the notifications that causes
     // are the program's own, not the user's.
     int m_writing = 0;
