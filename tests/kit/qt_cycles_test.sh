@@ -11,11 +11,22 @@ done
 
 root=$(mktemp -d)
 xvfb_pid=""
+held_lock=""
 stop_display() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
 }
-trap 'stop_display; rm -rf "$root"' EXIT
+# While the display is away its number stays ours: a lock file naming this shell keeps the X
+# servers of other tests from taking it, so the run without a display reaches no server at all.
+hold_number() {
+    held_lock="/tmp/.X$number-lock"
+    printf '%10d\n' "$$" >"$held_lock"
+}
+release_number() {
+    [ -n "$held_lock" ] && rm -f "$held_lock"
+    held_lock=""
+}
+trap 'stop_display; release_number; rm -rf "$root"' EXIT
 export HOME="$root/home" XDG_RUNTIME_DIR="$root/run" LANG=C.UTF-8
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -53,7 +64,9 @@ export DISPLAY=":$number"
 for run in $(seq 1 50); do
     if [ $((run % 10)) -eq 4 ]; then
         stop_display
+        hold_number
         "$cycles" 1 none || { echo "FAIL: run $run without a display"; failures=$((failures + 1)); }
+        release_number
         start_display || { echo "FAIL: the X server did not come back"; exit 1; }
     else
         "$cycles" 1 shown || { echo "FAIL: run $run"; failures=$((failures + 1)); }
