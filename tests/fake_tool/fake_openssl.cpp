@@ -31,6 +31,10 @@
 
 extern char** environ;
 
+// In the sanitizer build the leak check's tracer, run at every exit, can itself fail on a
+// loaded machine and change how the run ended; a stand-in tool has no leaks worth the risk.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
 namespace {
 
 using zyld::fake::Escaped;
