@@ -7,9 +7,8 @@
 #include "platform/files.h"
 #include "platform/folder_listing.h"
 #include "platform/paths.h"
-#include "store/file_exists.h"
-#include "store/id_file_name.h"
-#include "store/id_pairing.h"
+#include "store/id_files.h"
+#include "store/store_paths.h"
 #include "tool/file_limits.h"
 
 namespace zyld {

@@ -8,8 +8,8 @@
 #include "store/certificate_details.h"
 #include "store/details_cache.h"
 #include "store/dir_read.h"
-#include "store/file_exists.h"
-#include "store/id_pairing.h"
+#include "store/id_files.h"
+#include "store/store_paths.h"
 #include "tool/file_limits.h"
 
 namespace zyld {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "store/id_listing.h"
-#include "store/store_folder.h"
+#include "store/store_paths.h"
 #include "tests/store/test_certificates.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tool_log.h"

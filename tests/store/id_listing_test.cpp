@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/text.h"
-#include "store/store_folder.h"
+#include "store/store_paths.h"
 #include "tests/store/test_certificates.h"
 #include "tests/support/device_node.h"
 #include "tests/support/sandbox.h"

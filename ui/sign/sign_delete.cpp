@@ -1,7 +1,7 @@
 // The Del command of the signature dialog: the marked digital ID and its certificate go.
 #include <vector>
 
-#include "store/id_removal.h"
+#include "store/id_files.h"
 #include "ui/ids/id_messages.h"
 #include "ui/sign/sign_dialog.h"
 #include "ui/text/string_ids.h"

@@ -2,8 +2,8 @@
 // certificate, where the user chooses.
 #include "platform/folders.h"
 #include "platform/paths.h"
-#include "store/id_export.h"
-#include "store/id_pairing.h"
+#include "store/id_files.h"
+#include "store/store_paths.h"
 #include "ui/ids/file_dialog_ex.h"
 #include "ui/ids/id_messages.h"
 #include "ui/ids/select_export.h"

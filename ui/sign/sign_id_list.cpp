@@ -6,7 +6,7 @@
 #include "platform/paths.h"
 #include "resources/resource_ids.h"
 #include "store/id_listing.h"
-#include "store/id_pairing.h"
+#include "store/store_paths.h"
 #include "ui/ids/id_messages.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shell.h"

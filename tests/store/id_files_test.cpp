@@ -1,8 +1,9 @@
-#include "store/file_copy.h"
+#include "store/id_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "tests/support/child_process.h"
 #include "tests/support/device_node.h"
 #include "tests/support/sandbox.h"
 
@@ -80,6 +81,31 @@ TEST(FileCopy, NeverWritesOverItsOwnSource) {
                                    platform::FileAccess::OwnerOnly));
         EXPECT_EQ(test::ReadFile(source), "a digital ID");
     }
+}
+
+// The removal reports the ID file's fate: removed (whether or not its certificate was there), or
+// not, when the folder keeps it.
+TEST(RemoveDigitalId, ReportsWhetherTheIdFileWent) {
+    Sandbox sandbox;
+    const fs::path store = sandbox.root() / "store";
+    fs::create_directories(store / "Certs");
+    test::WriteFile(store / "a.pfx", "an ID");
+    test::WriteFile(store / "Certs" / "a.cer", "its certificate");
+    test::WriteFile(store / "b.pfx", "an ID without its certificate");
+    EXPECT_TRUE(RemoveDigitalId(W((store / "a.pfx").string())));
+    EXPECT_FALSE(fs::exists(store / "Certs" / "a.cer"));
+    EXPECT_TRUE(RemoveDigitalId(W((store / "b.pfx").string())));
+    EXPECT_FALSE(RemoveDigitalId(W((store / "b.pfx").string())));
+
+    test::WriteFile(store / "c.pfx", "an ID in a folder that keeps its files");
+    const int result = test::RunUnprivileged(sandbox.root(), [&] {
+        fs::permissions(store, fs::perms::owner_read | fs::perms::owner_exec,
+                        fs::perm_options::replace);
+        return RemoveDigitalId(W((store / "c.pfx").string())) ? 1 : 0;
+    });
+    if (result == test::kChildSkipped) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(fs::exists(store / "c.pfx"));
 }
 
 }  // namespace
