@@ -1,5 +1,9 @@
 #include "tool/pem_certificate.h"
 
+#include "platform/durable/placed_file.h"
+#include "platform/files.h"
+#include "tool/file_limits.h"
+#include "tool/open_ssl.h"
 #include "tool/tool_output.h"
 
 namespace zyld {
@@ -62,6 +66,17 @@ std::optional<std::string> PemCertificateToDer(std::string_view text) {
     auto der = DecodeBase64(text.substr(body, footer - body));
     if (!der || !IsCompleteDer(*der)) return std::nullopt;
     return der;
+}
+
+// No tool run: the conversion is the decoding above, written whole in one step.
+int COpenSsl::ConvertPemToDer(const WString& pemPath, const WString& derPath) {
+    if (platform::IsSameFile(pemPath, derPath)) return 0;
+    const auto content = platform::ReadWholeFile(pemPath, kMaxToolTextBytes);
+    const auto der = content ? PemCertificateToDer(*content) : std::nullopt;
+    return der && platform::PlaceFile(derPath, *der, platform::FileAccess::UserDefault,
+                                      platform::Placement::Replace) == platform::PlaceResult::Placed
+               ? 1
+               : 0;
 }
 
 }  // namespace zyld
