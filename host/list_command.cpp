@@ -7,7 +7,6 @@
 #include "host/command_table.h"
 #include "host/expiry_time.h"
 #include "host/fingerprint.h"
-#include "host/json_text.h"
 #include "host/named_id.h"
 #include "host/pem_text.h"
 #include "host/table_layout.h"

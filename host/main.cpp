@@ -5,7 +5,6 @@
 #include "host/command_table.h"
 #include "host/commands.h"
 #include "host/near_name.h"
-#include "host/version_command.h"
 #include "platform/console.h"
 #include "platform/running_program.h"
 

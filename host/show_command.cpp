@@ -8,7 +8,6 @@
 #include "host/command_table.h"
 #include "host/expiry_time.h"
 #include "host/fingerprint.h"
-#include "host/json_text.h"
 #include "host/named_id.h"
 #include "host/password_input.h"
 #include "host/pem_text.h"

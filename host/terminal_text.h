@@ -28,4 +28,8 @@ TerminalText ForTerminal(WStringView text, int maxColumns);
 // argument in that quoting, the name comes back whole to the program.
 std::string TypedFileName(WStringView name);
 
+// A JSON string that reaches a terminal harmless: what would steer it, and unpaired
+// surrogates (file names that are no valid UTF-8), stand escaped.
+std::string JsonString(const WString& value);
+
 }  // namespace zyld::host

@@ -1,7 +1,6 @@
-#include "host/version_command.h"
-
 #include <iostream>
 
+#include "host/commands.h"
 #include "host/module.h"
 #include "host/tool_check.h"
 #include "platform/files.h"
