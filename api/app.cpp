@@ -1,6 +1,6 @@
 #include "api/app.h"
 
-#include "ui/text/load_string.h"
+#include "ui/text/resource_lookup.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::api {

@@ -4,7 +4,7 @@
 #include "ui/kit/module_context.h"
 #include "ui/kit/qt/application.h"
 #include "ui/kit/qt/qt_backend.h"
-#include "ui/text/icons.h"
+#include "ui/text/resource_lookup.h"
 
 namespace zyld::api {
 

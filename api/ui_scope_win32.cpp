@@ -2,7 +2,7 @@
 #include "api/ui_scope.h"
 #include "ui/kit/module_context.h"
 #include "ui/kit/win32/win32_backend.h"
-#include "ui/text/icons.h"
+#include "ui/text/resource_lookup.h"
 
 namespace zyld::api {
 

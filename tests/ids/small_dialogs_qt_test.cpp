@@ -12,7 +12,7 @@
 #include "tests/text/ui_environment.h"
 #include "ui/ids/password_prompt.h"
 #include "ui/ids/select_export.h"
-#include "ui/text/dialog_templates.h"
+#include "ui/text/resource_lookup.h"
 
 namespace zyld::ids {
 namespace {

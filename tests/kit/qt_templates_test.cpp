@@ -19,7 +19,7 @@
 #include "ui/kit/dialog.h"
 #include "ui/kit/module_context.h"
 #include "ui/kit/qt/conversions.h"
-#include "ui/text/icons.h"
+#include "ui/text/resource_lookup.h"
 
 namespace zyld::kit::test {
 namespace {

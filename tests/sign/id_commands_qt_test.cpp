@@ -14,7 +14,7 @@
 #include "tests/kit/qt_support.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/qt/application.h"
-#include "ui/text/dialog_templates.h"
+#include "ui/text/resource_lookup.h"
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
 

@@ -21,7 +21,7 @@
 #include "ui/kit/qt/application.h"
 #include "ui/kit/qt/dialog_widget.h"
 #include "ui/sign/preview_geometry.h"
-#include "ui/text/dialog_templates.h"
+#include "ui/text/resource_lookup.h"
 #include "zyldsign/exports.h"
 #include "zyldsign/settings_record.h"
 

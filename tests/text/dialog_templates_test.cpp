@@ -1,5 +1,3 @@
-#include "ui/text/dialog_templates.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "resources/resource_ids.h"
 #include "tests/text/ui_environment.h"
+#include "ui/text/resource_lookup.h"
 
 namespace zyld::text {
 namespace {

@@ -8,7 +8,7 @@
 #include "resources/resource_ids.h"
 #include "tests/support/sandbox.h"
 #include "ui/kit/bitmap.h"
-#include "ui/text/icons.h"
+#include "ui/text/resource_lookup.h"
 
 namespace zyld::text {
 namespace {

@@ -9,7 +9,7 @@
 #include "resources/list_texts.h"
 #include "resources/resource_ids.h"
 #include "tests/support/sandbox.h"
-#include "ui/text/load_string.h"
+#include "ui/text/resource_lookup.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::text {

@@ -8,7 +8,7 @@
 #include "resources/resource_ids.h"
 #include "tests/text/list_dialog.h"
 #include "tests/text/ui_environment.h"
-#include "ui/text/dialog_templates.h"
+#include "ui/text/resource_lookup.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::text {

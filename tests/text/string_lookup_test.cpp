@@ -3,7 +3,7 @@
 #include <array>
 
 #include "tests/text/ui_environment.h"
-#include "ui/text/load_string.h"
+#include "ui/text/resource_lookup.h"
 #include "ui/text/string_blocks.h"
 #include "ui/text/string_ids.h"
 

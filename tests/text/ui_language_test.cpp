@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/text/ui_environment.h"
-#include "ui/text/language.h"
+#include "ui/text/resource_lookup.h"
 
 namespace zyld::platform {
 namespace {

@@ -10,9 +10,8 @@
 #include "ui/ids/password_prompt.h"
 #include "ui/ids/valid_name_dialog.h"
 #include "ui/kit/data_exchange.h"
-#include "ui/text/dialog_templates.h"
-#include "ui/text/load_string.h"
 #include "ui/text/marked_lists.h"
+#include "ui/text/resource_lookup.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::ids {

@@ -1,7 +1,7 @@
 #include "ui/ids/id_messages.h"
 
 #include "tool/password_rules.h"
-#include "ui/text/load_string.h"
+#include "ui/text/resource_lookup.h"
 #include "ui/text/shown_text.h"
 #include "ui/text/string_ids.h"
 

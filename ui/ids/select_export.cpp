@@ -2,7 +2,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/kit/data_exchange.h"
-#include "ui/text/dialog_templates.h"
+#include "ui/text/resource_lookup.h"
 
 namespace zyld::ids {
 

@@ -15,9 +15,8 @@
 #include "ui/kit/wait_cursor.h"
 #include "ui/sign/preview_geometry.h"
 #include "ui/sign/record_fields.h"
-#include "ui/text/dialog_templates.h"
-#include "ui/text/load_string.h"
 #include "ui/text/marked_lists.h"
+#include "ui/text/resource_lookup.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::sign {

@@ -9,7 +9,7 @@
 #include "ui/ids/select_export.h"
 #include "ui/kit/wait_cursor.h"
 #include "ui/sign/sign_dialog.h"
-#include "ui/text/load_string.h"
+#include "ui/text/resource_lookup.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::sign {

@@ -13,7 +13,7 @@
 #include "ui/kit/wait_cursor.h"
 #include "ui/sign/sign_dialog.h"
 #include "ui/text/expiry_text.h"
-#include "ui/text/load_string.h"
+#include "ui/text/resource_lookup.h"
 #include "ui/text/shown_text.h"
 #include "ui/text/string_ids.h"
 

@@ -14,7 +14,7 @@
 #include "ui/sign/bitmap_file.h"
 #include "ui/sign/preview_geometry.h"
 #include "ui/sign/sign_dialog.h"
-#include "ui/text/load_string.h"
+#include "ui/text/resource_lookup.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::sign {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/local_time.h"
-#include "ui/text/load_string.h"
+#include "ui/text/resource_lookup.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::text {

@@ -1,7 +1,7 @@
 #include "ui/text/marked_lists.h"
 
 #include "resources/list_texts.h"
-#include "ui/text/load_string.h"
+#include "ui/text/resource_lookup.h"
 #include "ui/text/string_ids.h"
 
 namespace zyld::text {

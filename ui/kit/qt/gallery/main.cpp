@@ -17,7 +17,7 @@
 #include "ui/kit/qt/conversions.h"
 #include "ui/kit/qt/dialog_widget.h"
 #include "ui/kit/qt/qt_backend.h"
-#include "ui/text/icons.h"
+#include "ui/text/resource_lookup.h"
 
 namespace {
 

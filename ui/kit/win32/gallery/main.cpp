@@ -15,7 +15,7 @@
 #include "ui/kit/module_context.h"
 #include "ui/kit/win32/gallery/png_file.h"
 #include "ui/kit/win32/win32_backend.h"
-#include "ui/text/icons.h"
+#include "ui/text/resource_lookup.h"
 // After the kit's headers:
 #include "ui/kit/win32/gdi.h"
 #include "ui/kit/win32/gdi_canvas.h"
