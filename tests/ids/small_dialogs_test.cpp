@@ -11,7 +11,7 @@
 #include "ui/ids/password_prompt.h"
 #include "ui/ids/select_export.h"
 #include "ui/ids/valid_name_dialog.h"
-#include "ui/kit/framework_strings.h"
+#include "ui/kit/data_exchange.h"
 
 namespace zyld::ids {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/kit/framework_strings.h"
+#include "ui/kit/data_exchange.h"
 
 namespace zyld::kit {
 namespace {

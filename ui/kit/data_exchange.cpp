@@ -1,9 +1,17 @@
 #include "ui/kit/data_exchange.h"
 
-#include "ui/kit/framework_strings.h"
+#include <string>
+
 #include "ui/kit/message_box.h"
 
 namespace zyld::kit {
+
+WString MaxCharsMessage(int maxChars) {
+    WString text = u"Please enter no more than %1 characters.";
+    const std::string count = std::to_string(maxChars);
+    text.replace(text.find(u"%1"), 2, WString(count.begin(), count.end()));
+    return text;
+}
 
 void DataExchange::Text(int id, WString& value) {
     ControlState* state = m_window.Find(id);

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/wide_string.h"
 #include "ui/kit/controls.h"
 #include "ui/kit/dialog_window.h"
 
 namespace zyld::kit {
+
+// The framework's own messages of the exchange's checks, which exist in English only.
+inline constexpr std::uint32_t kIdpParseStringSize = 61716;
+
+// "Please enter no more than %1 characters." with the count in place of %1.
+WString MaxCharsMessage(int maxChars);
 
 // One exchange between a dialog's members and its controls. After a failed check the rest of
 // the exchange is skipped.
