@@ -6,7 +6,6 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
-#include "store/bundle_printout.h"
 #include "store/certificate_bundle.h"
 #include "store/details_text.h"
 #include "tool/file_limits.h"
