@@ -1,4 +1,3 @@
-#include "api/dialogs_entry.h"
 #include "api/sign_dialog_run.h"
 #include "platform/dynamic_library.h"
 #include "platform/paths.h"

@@ -1,6 +1,5 @@
 // The dialogs' private module: the signature dialog, the digital ID commands and the toolkit
 // backend that shows them, loaded by the module only when ZYLDSIGN first runs.
-#include "api/dialogs_entry.h"
 #include "api/frame.h"
 #include "api/sign_dialog_run.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// How ZYLDSIGN reaches the signature dialog: the function that runs it, and on Linux the entry of
+// the dialogs' private module through which the module calls it.
 #include <cstdint>
 
 #include "zyldsign/exports.h"
@@ -16,3 +18,15 @@ std::int32_t RunSignDialog(std::int32_t mode, std::int32_t pageWidth, std::int32
                            std::uint32_t outLength);
 
 }  // namespace zyld::api
+
+// The one function of the dialogs' private module, which the module loads the first time
+// ZYLDSIGN shows a dialog: RunSignDialog inside the frame. Both come from one build, so the
+// function's name carries no version.
+#define ZYLD_DIALOGS_ENTRY_NAME "zyldsign_dialogs_sign"
+
+extern "C" {
+typedef std::int32_t ZyldDialogsEntry(std::int32_t mode, std::int32_t pageWidth,
+                                      std::int32_t pageHeight, const ZYLD_WCHAR* title,
+                                      SignatureSettings* settings, ZYLD_WCHAR* out,
+                                      std::uint32_t outLength);
+}
