@@ -9,21 +9,7 @@ set -uo pipefail
 bin="$1"
 tool="$2"
 shots="$3"
-# Inside the prefix's drive C: the module trusts a tool only in a folder that no one else may
-# change, which a folder such as /tmp seems to a Windows program.
-work="$(mktemp -d "$WINEPREFIX/drive_c/zyldtest-XXXXXX")"
-host_pid=""
-cleanup() {
-    [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/host.out" ] && tr -d '\r' <"$work/host.out" | grep -v '^rows:' | sed 's/^/  host: /'
-    exit 1
-}
-window() { timeout 30 xdotool search --sync --name "^$1\$" 2>/dev/null | head -n 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/host_session.sh"
 # The host's last line that starts with the prefix, once there is one that matches the pattern.
 last_line() {
     for _ in $(seq 1 300); do
@@ -33,11 +19,6 @@ last_line() {
     done
     return 1
 }
-focus_in() {
-    last_line "focus: " "^focus: $1 \| $2\$" >/dev/null ||
-        fail "the keyboard is not in '$1' ($2) but in: $(last_line 'focus: ' '.')"
-}
-keys() { xdotool key --delay 60 "$@"; }
 # The selected row, once the host reports one that matches, which must stand among the rows in
 # view; its index goes to row.
 selected_in_view() {

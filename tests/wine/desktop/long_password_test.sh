@@ -9,31 +9,8 @@ set -uo pipefail
 bin="$1"
 tool="$2"
 shots="$3"
-# Inside the prefix's drive C: the module trusts a tool only in a folder that no one else may
-# change, which a folder such as /tmp seems to a Windows program.
-work="$(mktemp -d "$WINEPREFIX/drive_c/zyldtest-XXXXXX")"
-host_pid=""
-cleanup() {
-    [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    for log in new.out host.out; do
-        [ -f "$work/$log" ] && tr -d '\r' <"$work/$log" | grep -v '^rows:' | sed "s/^/  $log: /"
-    done
-    exit 1
-}
-window() { timeout 30 xdotool search --sync --name "^$1\$" 2>/dev/null | head -n 1; }
-focus_in() {
-    for _ in $(seq 1 300); do
-        [ "$(tr -d '\r' <"$work/host.out" | grep '^focus: ' | tail -n 1)" = "focus: $1 | $2" ] &&
-            return 0
-        sleep 0.1
-    done
-    fail "the keyboard is not in '$1' ($2)"
-}
+reported_logs=(new.out host.out)
+source "$(dirname "${BASH_SOURCE[0]}")/host_session.sh"
 
 password="from a password manager: 40 characters!"
 password="$password!"
