@@ -15,6 +15,7 @@
 #include <cwchar>
 #include <iostream>
 
+#include "platform/input_line.h"
 #include "platform/posix/native_path.h"
 
 namespace zyld::platform {
@@ -96,29 +97,15 @@ bool WaitForInput(int fd, const sigset_t* waitMask) {
 // Reads up to a line feed one byte at a time, so that nothing after it is taken from the
 // descriptor. With a wait mask (a prompt's), a noted signal ends the read as a failure.
 InputLine ReadLine(int fd, std::size_t maxBytes, const sigset_t* waitMask = nullptr) {
-    InputLine line;
-    char c = 0;
-    for (;;) {
-        if (waitMask != nullptr && !WaitForInput(fd, waitMask)) {
-            return {InputLine::Status::Failed, {}};
+    return LineFromBytes(maxBytes, [fd, waitMask](char& c) {
+        for (;;) {
+            if (waitMask != nullptr && !WaitForInput(fd, waitMask)) return ByteRead::Failed;
+            const ssize_t got = ::read(fd, &c, 1);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return ByteRead::Failed;
+            return got == 0 ? ByteRead::End : ByteRead::Byte;
         }
-        const ssize_t got = ::read(fd, &c, 1);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return {InputLine::Status::Failed, {}};
-        if (got == 0) {
-            line.status = line.text.empty() ? InputLine::Status::Ended : InputLine::Status::Read;
-            break;
-        }
-        if (c == '\n') {
-            line.status = InputLine::Status::Read;
-            break;
-        }
-        if (line.text.size() == maxBytes) return {InputLine::Status::TooLong, {}};
-        line.text.push_back(c);
-    }
-    WipeMemory(&c, sizeof c);
-    if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
-    return line;
+    });
 }
 
 // A line of at most this many bytes is taken from a terminal.

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <streambuf>
 
+#include "platform/input_line.h"
 #include "platform/text.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/system.h"
@@ -230,28 +231,13 @@ InputLine LineInput::Next(std::size_t maxBytes) {
         if (text.size() > maxBytes) return {InputLine::Status::TooLong, {}};
         return {InputLine::Status::Read, std::move(text)};
     }
-    InputLine line;
-    char c = 0;
-    for (;;) {
+    return LineFromBytes(maxBytes, [input](char& c) {
         DWORD got = 0;
         const bool read = ::ReadFile(input, &c, 1, &got, nullptr);
-        if (!read || got == 0) {
-            // A pipe whose writer has gone ends with ERROR_BROKEN_PIPE: the end of the input.
-            if (!read && ::GetLastError() != ERROR_BROKEN_PIPE)
-                return {InputLine::Status::Failed, {}};
-            line.status = line.text.empty() ? InputLine::Status::Ended : InputLine::Status::Read;
-            break;
-        }
-        if (c == '\n') {
-            line.status = InputLine::Status::Read;
-            break;
-        }
-        if (line.text.size() == maxBytes) return {InputLine::Status::TooLong, {}};
-        line.text.push_back(c);
-    }
-    WipeMemory(&c, sizeof c);
-    if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
-    return line;
+        // A pipe whose writer has gone ends with ERROR_BROKEN_PIPE: the end of the input.
+        if (!read && ::GetLastError() != ERROR_BROKEN_PIPE) return ByteRead::Failed;
+        return read && got == 1 ? ByteRead::Byte : ByteRead::End;
+    });
 }
 
 std::optional<SecretBytes> ReadStandardInputLine() {
